@@ -1,0 +1,67 @@
+// The buffered reader over the host's file object. Every byte of the notebook
+// reaches the library through LocalGetByte; a byte already in the buffer costs
+// one decrement, one test and one pointer step.
+#pragma once
+
+#include <cstdint>
+
+#include "qpwfilter.h"
+
+constexpr uint32_t kLocalBufferSize = 2048;
+
+// What every read returns at (and past) the end of the file.
+constexpr uint16_t kEndOfFile = 65535;
+
+// The library's reader state. The current position is always
+// bufferPos + bytesHeld - bytesLeft. bytesLeft goes negative when a read finds
+// the buffer exhausted; it is 32 bits wide so that any number of reads past
+// the end of the file keeps it negative.
+struct LocalFile {
+  int32_t bytesLeft;
+  uint32_t bytesHeld;
+  uint32_t bufferPos;
+  uint8_t buffer[kLocalBufferSize];
+  const uint8_t *readPtr;
+  HostFile *hostFile;
+};
+
+namespace qpw {
+
+// A new reader over `hostFile` positioned at 0, or nullptr when memory is short.
+LocalFile *LocalFileOpen(HostFile *hostFile);
+
+// Frees the reader and returns the HostFile it wrapped.
+HostFile *LocalFileClose(LocalFile *file);
+
+// Refills the buffer from the current position; the first byte, or kEndOfFile.
+uint16_t LocalFill(LocalFile *file);
+
+// The next byte (0-255), or kEndOfFile at the end of the file.
+inline uint16_t LocalGetByte(LocalFile *file) {
+  if (--file->bytesLeft >= 0) {
+    return *file->readPtr++;
+  }
+  return LocalFill(file);
+}
+
+// Two bytes, low byte first, as a 16-bit value (65535 at the end of the file;
+// a word whose second byte lies past the end reads as first byte + 0xFF00).
+inline uint16_t LocalGetWord(LocalFile *file) {
+  const uint16_t low = LocalGetByte(file);
+  const uint16_t high = LocalGetByte(file);
+  return static_cast<uint16_t>((low & 0xFFu) + (high << 8));
+}
+
+// The current reading position.
+inline uint32_t LocalTell(const LocalFile *file) {
+  return file->bufferPos + file->bytesHeld - static_cast<uint32_t>(file->bytesLeft);
+}
+
+enum : uint16_t { kSeekSet = 0, kSeekCurrent = 1, kSeekEnd = 2 };
+
+// Moves the reading position: mode 0 from the start, 1 from the current
+// position, 2 from the end (any other mode counts as 0). 0, or -1 when a host
+// operation failed (the reader still takes the requested position).
+int16_t LocalSeek(LocalFile *file, int32_t offset, uint16_t mode);
+
+}  // namespace qpw

@@ -1,0 +1,22 @@
+// Sheet sections: set-up, chunked reading and repositioning.
+#pragma once
+
+#include <cstdint>
+
+#include "core/filter_state.h"
+
+namespace qpw {
+
+// Sets up the sheet the reader stands on (name, column descriptions, column
+// index). 0, or -1 when the end of the file comes before the dimensions record.
+int16_t SetUpSheet(FilterState *st);
+
+// The work of PxStreamRead for a sheet section: delivers cells until the host
+// answers a break with non-zero or the section ends.
+void ReadSheet(FilterState *st);
+
+// The work of PxStreamSeek: restores the position in SaveData, rebuilding the
+// column index when it belongs to another sheet. 0, or -1 when the seek fails.
+int16_t SeekSheetPosition(FilterState *st);
+
+}  // namespace qpw
