@@ -7,9 +7,4 @@ int16_t SetUpGraph(FilterState *st) {
   return 0;
 }
 
-int16_t DrawGraph(FilterState *st) {
-  (void)st;
-  return 0;
-}
-
 }  // namespace qpw
