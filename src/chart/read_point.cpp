@@ -1,0 +1,114 @@
+#include "chart/read_point.h"
+
+#include "chart/number_text.h"
+#include "core/byte_order.h"
+#include "input/local_file.h"
+
+namespace qpw {
+namespace {
+
+constexpr uint16_t kBlankCell = 12;
+constexpr uint16_t kIntegerCell = 13;
+constexpr uint16_t kFloatCell = 14;
+constexpr uint16_t kLabelCell = 15;
+constexpr uint16_t kFormulaCell = 16;
+constexpr uint16_t kFormulaString = 51;
+constexpr int32_t kLabelPointChars = 17;
+
+void ReadBytes(LocalFile *file, uint8_t *out, int count) {
+  for (int i = 0; i < count; ++i) {
+    out[i] = static_cast<uint8_t>(LocalGetByte(file));
+  }
+}
+
+// Moves by `distance` bytes from the current position (back when negative).
+void Skip(LocalFile *file, int32_t distance) {
+  if (distance != 0) {
+    LocalSeek(file, distance, kSeekCurrent);
+  }
+}
+
+}  // namespace
+
+uint16_t ReadPoint(uint16_t *row, uint16_t *column, uint16_t *sheet, FilterState *st) {
+  LocalFile *file = st->file;
+  st->valueInt = 0;
+  st->valueScaled = 0.0;
+  const uint16_t type = LocalGetWord(file);
+  const int32_t length = LocalGetWord(file);
+  *column = static_cast<uint8_t>(LocalGetByte(file));
+  *sheet = static_cast<uint8_t>(LocalGetByte(file));
+  *row = LocalGetWord(file);
+  LocalGetWord(file);
+  int32_t consumed = 6;
+  uint16_t status = kPointEnd;
+  const double scale = PowerOfTen(st->section.graph.scaleExp);
+  switch (type) {
+    case kBlankCell:
+      status = kPointEmpty;
+      break;
+    case kIntegerCell: {
+      const auto value = static_cast<int16_t>(LocalGetWord(file));
+      consumed += 2;
+      st->valueInt = value;
+      st->valueScaled = scale * value;
+      status = kPointNumber;
+      break;
+    }
+    case kFloatCell: {
+      uint8_t bytes[8];
+      ReadBytes(file, bytes, 8);
+      consumed += 8;
+      const double value = GetF64(bytes, 0);
+      st->valueScaled = scale * value;
+      st->valueInt = TruncateToInt32(value);
+      status = kPointNumber;
+      break;
+    }
+    case kLabelCell: {
+      LocalGetByte(file);
+      consumed += 1;
+      const int32_t room = length - 8;
+      const int32_t count = room < kLabelPointChars ? room : kLabelPointChars;
+      int32_t i = 0;
+      for (; i < count; ++i) {
+        st->textBuf[i] = static_cast<char>(LocalGetByte(file));
+      }
+      st->textBuf[i] = '\0';
+      consumed += i;
+      status = kPointLabel;
+      break;
+    }
+    case kFormulaCell: {
+      uint8_t bytes[8];
+      ReadBytes(file, bytes, 8);
+      consumed += 8;
+      status = kPointNumber;
+      const bool textResult = (bytes[6] & 0xF0) == 0xF0 && (bytes[7] & 0x7F) == 0x7F;
+      if (!textResult) {
+        const double value = GetF64(bytes, 0);
+        st->valueScaled = scale * value;
+        st->valueInt = TruncateToInt32(value);
+        break;
+      }
+      // No numeric value: the text, if any, stands in the record that follows.
+      Skip(file, length - consumed);
+      consumed = length;
+      if (LocalGetWord(file) == kFormulaString) {
+        Skip(file, LocalGetWord(file));
+        status = kPointEmpty;
+      } else {
+        Skip(file, -2);
+        st->valueInt = GetU16(bytes, 0);
+        st->valueScaled = scale * st->valueInt;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  Skip(file, length - consumed);
+  return status;
+}
+
+}  // namespace qpw
