@@ -69,8 +69,11 @@ typedef struct LocalFile LocalFile;
 #define QPW_ROUTINE_SLOTS 64
 /* The whole block: 10696 bytes on a 32-bit build, 10424 + 64 x 8 + 8 on a
  * 64-bit build (the slots are pointer-sized; userA and userB follow them). */
-#define QPW_FILTER_STATE_SIZE \
-  (QPW_ROUTINE_TABLE_OFFSET + QPW_ROUTINE_SLOTS * sizeof(void *) + 8)
+#if UINTPTR_MAX == 0xFFFFFFFFu
+#define QPW_FILTER_STATE_SIZE 10696
+#else
+#define QPW_FILTER_STATE_SIZE (QPW_ROUTINE_TABLE_OFFSET + QPW_ROUTINE_SLOTS * 8 + 8)
+#endif
 
 /* ------------------------------------------------------------------------ */
 /* HostFile: the host's file object                                          */

@@ -204,6 +204,10 @@ struct FilterState : qpw::FilterStateFields {
   SoRoutine soRtnTable[qpw::kRoutineSlots];  // by slot; nullptr = do nothing
   uint32_t userA;
   uint32_t userB;
+#if UINTPTR_MAX == 0xFFFFFFFFu
+  // The 32-bit block keeps its historical size of 10696 bytes.
+  uint8_t reservedAfterUsers[8];
+#endif
 };
 #pragma pack(pop)
 
