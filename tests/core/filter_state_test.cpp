@@ -10,10 +10,8 @@
 namespace {
 
 TEST(FilterState, BlockSizeAndGroupOffsets) {
-  EXPECT_EQ(sizeof(FilterState), 10424 + 64 * sizeof(void *) + 8);
-  if (sizeof(void *) == 4) {
-    EXPECT_EQ(sizeof(FilterState), 10696u);
-  }
+  EXPECT_EQ(sizeof(FilterState), sizeof(void *) == 4 ? 10696u : 10424u + 64 * 8 + 8);
+  EXPECT_EQ(sizeof(FilterState), static_cast<size_t>(QPW_FILTER_STATE_SIZE));
   FilterState st{};
   const auto *base = reinterpret_cast<const uint8_t *>(&st);
   EXPECT_EQ(reinterpret_cast<const uint8_t *>(&st.save) - base, 0);
