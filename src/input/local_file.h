@@ -49,7 +49,7 @@ inline uint16_t LocalGetByte(LocalFile *file) {
 inline uint16_t LocalGetWord(LocalFile *file) {
   const uint16_t low = LocalGetByte(file);
   const uint16_t high = LocalGetByte(file);
-  return static_cast<uint16_t>((low & 0xFFu) + (high << 8));
+  return static_cast<uint16_t>((low & 0xFFu) + (static_cast<uint32_t>(high) << 8));
 }
 
 // The current reading position.

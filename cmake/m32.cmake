@@ -1,0 +1,12 @@
+# Toolchain file for the 32-bit build (x86 on an x86-64 Debian machine with
+# g++-multilib): cmake -S . -B build32 -DCMAKE_TOOLCHAIN_FILE=cmake/m32.cmake
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(CMAKE_C_FLAGS_INIT -m32)
+set(CMAKE_CXX_FLAGS_INIT -m32)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -m32)
+set(CMAKE_SHARED_LINKER_FLAGS_INIT -m32)
+set(CMAKE_MODULE_LINKER_FLAGS_INIT -m32)
+# Debian's 32-bit libraries live in /usr/lib32 and /usr/lib/i386-linux-gnu.
+set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
+set(FIND_LIBRARY_USE_LIB32_PATHS ON)
