@@ -135,7 +135,9 @@ struct GraphSection {
 struct SectionData {
   uint32_t sectionWord;  // kept for the layout; the library does not use it
   uint16_t sectionType;  // QPW_SECTION_SHEET or QPW_SECTION_GRAPH
-  uint16_t reserved;
+  // Non-zero when the header of the current sheet section ran into the end of
+  // the file; kept here so that a position saved then still ends the notebook.
+  uint16_t sheetHeaderCut;
   GraphSection graph;
   uint8_t tail[QPW_SECTION_DATA_SIZE - 8 - sizeof(GraphSection)];
 };
@@ -154,6 +156,14 @@ struct CustomFormat {
   uint16_t displayType;
   uint16_t precision;
   uint32_t displayFlags;
+};
+
+// The distance between style records as measured from the style table at
+// tablePos of a notebook opened as fileId; step 0 = not measured yet.
+struct StyleStep {
+  uint32_t tablePos;
+  uint16_t fileId;
+  uint16_t step;
 };
 
 // Working storage of one notebook, in the block's order.
@@ -191,6 +201,7 @@ struct FilterStateFields {
   int32_t valueInt;
   double valueScaled;
   uint16_t fileId;
+  StyleStep styleStep;
 };
 
 #pragma pack(pop)

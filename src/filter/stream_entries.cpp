@@ -11,8 +11,10 @@ extern "C" {
 QPW_API int16_t PxStreamOpen(LocalFile *localFile, uint32_t fileId, uint32_t unused, void *info,
                              FilterState *state) {
   (void)unused;
-  return qpw::OpenNotebook(localFile, static_cast<uint16_t>(fileId), static_cast<uint8_t *>(info),
-                           state);
+  const int16_t result = qpw::OpenNotebook(localFile, static_cast<uint16_t>(fileId),
+                                           static_cast<uint8_t *>(info), state);
+  qpw::ResetSheetReading(state);
+  return result;
 }
 
 QPW_API void PxStreamClose(LocalFile *localFile, FilterState *state) {

@@ -7,12 +7,20 @@
 
 namespace qpw {
 
+// indexedSheet when no column index has been built: no sheet index (0-255) has it.
+constexpr uint16_t kNoIndexedSheet = 0xFFFF;
+
+// Prepares a freshly opened notebook for sheet reading: no column index is
+// built yet (so the first PxStreamSeek builds one), no sheet header has been
+// cut short, and the style step is measured again.
+void ResetSheetReading(FilterState *st);
+
 // Sets up the sheet the reader stands on (name, column descriptions, column
 // index). 0, or -1 when the end of the file comes before the dimensions record.
 int16_t SetUpSheet(FilterState *st);
 
 // The work of PxStreamRead for a sheet section: delivers cells until the host
-// answers a break with non-zero or the section ends.
+// answers a cell break with non-zero or the section's break has been sent.
 void ReadSheet(FilterState *st);
 
 // The work of PxStreamSeek: restores the position in SaveData, rebuilding the

@@ -1,0 +1,114 @@
+#include "sheet/cell_values.h"
+
+#include <cmath>
+
+#include "core/byte_order.h"
+#include "core/routines.h"
+#include "input/local_file.h"
+#include "notebook/record_types.h"
+#include "sheet/record_skip.h"
+#include "sheet/style.h"
+
+namespace qpw {
+namespace {
+
+constexpr uint16_t kIntegerValueBytes = 2;
+constexpr uint16_t kDoubleBytes = 8;
+
+// Body bytes of a formula cell up to the end of its cached result.
+constexpr uint16_t kFormulaResultEnd = 14;
+// Bytes of a formula-string record before its prefix character.
+constexpr int32_t kFormulaStringLead = 6;
+
+// Values above this are shown by a time style as their time of day.
+constexpr double kLastTimeOfDay = 0.99999;
+
+// A time style shows only the time of day: a finite value above kLastTimeOfDay
+// keeps its fractional part (so a value too large to have one shows 0).
+// Infinities and NaN are left as they are.
+void ApplyTimeRule(FilterState *st) {
+  if (GetU16(st->dataCell, QPW_CELL_DISPLAY_TYPE) != QPW_DISPLAY_TIME) {
+    return;
+  }
+  const double value = GetF64(st->dataCell, QPW_CELL_VALUE);
+  if (std::isfinite(value) && value > kLastTimeOfDay) {
+    PutF64(st->dataCell, QPW_CELL_VALUE, value - std::trunc(value));
+  }
+}
+
+// A cached formula result that is text (or has no numeric value) has every
+// exponent bit of its double set.
+bool IsTextResult(const uint8_t *cell) {
+  return (cell[QPW_CELL_VALUE + 6] & 0xF0u) == 0xF0u && (cell[QPW_CELL_VALUE + 7] & 0x7Fu) == 0x7Fu;
+}
+
+}  // namespace
+
+void SetInitialDataCell(uint16_t kind, FilterState *st) {
+  uint8_t *cell = st->dataCell;
+  PutU16(cell, QPW_CELL_SIZE_FIELD, QPW_DATA_CELL_SIZE);
+  PutU16(cell, QPW_CELL_KIND, kind);
+  PutU16(cell, QPW_CELL_DISPLAY_TYPE, QPW_DISPLAY_GENERAL);
+  PutU32(cell, QPW_CELL_DISPLAY_FLAGS, 0);
+  PutU16(cell, QPW_CELL_PRECISION, 0);
+  PutU16(cell, QPW_CELL_ALIGNMENT, QPW_ALIGN_RIGHT);
+  PutU16(cell, QPW_CELL_ATTRIBUTES, 0);
+}
+
+void EmitEmptyCell(FilterState *st) {
+  PutU16(st->dataCell, QPW_CELL_KIND, QPW_CELL_EMPTY);
+  CallEmitDataCell(st->dataCell, st);
+}
+
+uint16_t EmitIntegerCell(uint16_t style, FilterState *st) {
+  SetInitialDataCell(QPW_CELL_INTEGER, st);
+  const auto value = static_cast<int16_t>(LocalGetWord(st->file));
+  PutU32(st->dataCell, QPW_CELL_VALUE, static_cast<uint32_t>(static_cast<int32_t>(value)));
+  if (style != 0) {
+    ResolveStyle(style, st);
+  }
+  CallEmitDataCell(st->dataCell, st);
+  return kIntegerValueBytes;
+}
+
+uint16_t EmitFloatCell(uint16_t defer, uint16_t style, FilterState *st) {
+  SetInitialDataCell(QPW_CELL_FLOAT, st);
+  for (uint16_t i = 0; i < kDoubleBytes; ++i) {
+    st->dataCell[QPW_CELL_VALUE + i] = static_cast<uint8_t>(LocalGetByte(st->file));
+  }
+  if (style != 0) {
+    ResolveStyle(style, st);
+  }
+  ApplyTimeRule(st);
+  if (defer == 0) {
+    CallEmitDataCell(st->dataCell, st);
+  }
+  return kDoubleBytes;
+}
+
+uint16_t EmitFormulaCell(uint16_t style, FilterState *st) {
+  EmitFloatCell(1, style, st);
+  if (!IsTextResult(st->dataCell)) {
+    CallEmitDataCell(st->dataCell, st);
+    return kDoubleBytes;
+  }
+  LocalFile *file = st->file;
+  const uint16_t formulaLength = st->recLen > kFormulaResultEnd ? st->recLen : kFormulaResultEnd;
+  SkipRestOfBody(formulaLength, kFormulaResultEnd, file);
+  const uint16_t nextType = LocalGetWord(file);
+  if (nextType == kRecFormulaString) {
+    st->recType = nextType;
+    st->recLen = LocalGetWord(file);
+    LocalSeek(file, kFormulaStringLead, kSeekCurrent);
+    return EmitLabelCell(0, st);
+  }
+  LocalSeek(file, -2, kSeekCurrent);
+  // The display fields already hold the initial values resolved by the
+  // formula's style; only the kind and the value change.
+  PutU16(st->dataCell, QPW_CELL_KIND, QPW_CELL_INTEGER);
+  PutU32(st->dataCell, QPW_CELL_VALUE, GetU16(st->dataCell, QPW_CELL_VALUE));
+  CallEmitDataCell(st->dataCell, st);
+  return formulaLength;
+}
+
+}  // namespace qpw

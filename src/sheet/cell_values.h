@@ -1,0 +1,42 @@
+// Cell value emission: integer, float, label and formula cell records become
+// data cells (SoEmitDataCell) and text cells (SoEmitTextCell/SoEmitTextMore).
+//
+// Each conversion is called with the reader just after the cell's style word
+// (body offset 6) and with the record in hand in recType/recLen; it returns
+// the number of body bytes it read after offset 6. A style of 0 means none.
+#pragma once
+
+#include <cstdint>
+
+#include "core/filter_state.h"
+
+namespace qpw {
+
+// Sets the data cell record to its initial values for a cell of `kind`:
+// general display, no flags, precision 0, right-aligned, no attributes.
+void SetInitialDataCell(uint16_t kind, FilterState *st);
+
+// Sends an empty cell: the data cell record with kind 9, its other fields as
+// the cell sent before left them.
+void EmitEmptyCell(FilterState *st);
+
+// An integer cell: the i16 value as an i32 data cell of kind 0. Returns 2.
+uint16_t EmitIntegerCell(uint16_t style, FilterState *st);
+
+// A float cell: the 8-byte double as a data cell of kind 4, a time of day for
+// time styles; sent unless `defer` is non-zero. Returns 8.
+uint16_t EmitFloatCell(uint16_t defer, uint16_t style, FilterState *st);
+
+// A label cell: its prefix character and text, sent in pieces of at most
+// kTextBufSize bytes and never read beyond the record in hand. Returns the
+// bytes read (prefix and text, with the NUL when there is one).
+uint16_t EmitLabelCell(uint16_t style, FilterState *st);
+
+// A formula cell: its cached result as a float cell, or, for a text result,
+// the text of the formula-string record that follows (which then becomes the
+// record in hand), or without one an integer cell of the result's first two
+// bytes. Returns 8, the label's count, or the formula record's length (at
+// least 14).
+uint16_t EmitFormulaCell(uint16_t style, FilterState *st);
+
+}  // namespace qpw

@@ -1,0 +1,55 @@
+#include "sheet/column_index.h"
+
+#include "input/local_file.h"
+#include "notebook/record_types.h"
+#include "sheet/record_skip.h"
+#include "sheet/sheet_section.h"
+
+namespace qpw {
+
+void ClearColumnIndex(FilterState *st) {
+  for (uint32_t c = 0; c <= st->save.lastCol && c < kMaxColumns; ++c) {
+    st->colFirstPos[c] = 0;
+    st->colCursor[c].pos = 0;
+  }
+}
+
+static_assert(kMaxColumns > UINT8_MAX, "a column byte indexes colFirstPos");
+
+uint32_t ScanColumnIndex(FilterState *st) {
+  LocalFile *file = st->file;
+  LocalSeek(file, static_cast<int32_t>(st->save.sheetCellsPos), kSeekSet);
+  uint16_t lastSeen = 0;
+  for (;;) {
+    const uint32_t recordPos = LocalTell(file);
+    const uint16_t type = LocalGetWord(file);
+    const uint16_t length = LocalGetWord(file);
+    // A sheet without cells of its own stands right before the next sheet:
+    // its cells are not this sheet's.
+    if (type == kRecSheetEnd || type == kRecEof || type == kRecSheetBegin ||
+        lastSeen > st->save.lastCol) {
+      return recordPos;
+    }
+    uint32_t read = 0;
+    if (IsCellRecord(type)) {
+      const auto column = static_cast<uint8_t>(LocalGetByte(file));
+      read = 1;
+      lastSeen = column;
+      if (st->colFirstPos[column] == 0) {
+        st->colFirstPos[column] = recordPos;
+      }
+    }
+    SkipRestOfBody(length, read, file);
+  }
+}
+
+int16_t SeekSheetPosition(FilterState *st) {
+  if (st->save.sheetIndex != st->indexedSheet) {
+    ClearColumnIndex(st);
+    ScanColumnIndex(st);
+    st->indexedSheet = st->save.sheetIndex;
+  }
+  return LocalSeek(st->file, static_cast<int32_t>(st->save.savedPos), kSeekSet);
+}
+
+}  // namespace qpw

@@ -1,0 +1,91 @@
+#include "core/byte_order.h"
+#include "core/routines.h"
+#include "input/local_file.h"
+#include "sheet/cell_values.h"
+#include "sheet/style.h"
+
+namespace qpw {
+namespace {
+
+constexpr uint16_t kPrefixRight = 0x22;   // "
+constexpr uint16_t kPrefixCentre = 0x5E;  // ^
+
+// Body bytes of a label record before its text: the cell fields and the prefix.
+constexpr int32_t kLabelTextOffset = 7;
+
+// A byte that ends a later piece: what the reader returns at the end of the file.
+constexpr uint8_t kEndOfFileByte = 0xFF;
+
+// Reads the next piece of the text into textBuf: at most kTextBufSize bytes,
+// stopping after a NUL and before the text byte at `limit` (the record's end);
+// `done` bytes of the text were read before. Returns the bytes stored.
+uint16_t ReadPiece(int32_t done, int32_t limit, FilterState *st) {
+  uint16_t stored = 0;
+  while (stored < kTextBufSize && done + stored < limit) {
+    const auto byte = static_cast<uint8_t>(LocalGetByte(st->file));
+    st->textBuf[stored++] = static_cast<char>(byte);
+    if (byte == 0) {
+      break;
+    }
+  }
+  return stored;
+}
+
+// Sends the text of the label in hand in pieces; `limit` is the number of text
+// bytes its record holds (NUL included). Returns the text bytes read.
+int32_t EmitLabelText(int32_t limit, FilterState *st) {
+  int32_t done = 0;
+  bool first = true;
+  for (;;) {
+    const uint16_t stored = ReadPiece(done, limit, st);
+    uint16_t count = stored;
+    uint16_t more = 0;
+    if (stored > 0) {
+      const auto last = static_cast<uint8_t>(st->textBuf[stored - 1]);
+      if (last == 0 || (!first && last == kEndOfFileByte)) {
+        count = static_cast<uint16_t>(stored - 1);
+      } else if (done + stored < limit) {
+        more = 1;
+      }
+    }
+    if (first) {
+      CallEmitTextCell(st->textCellHeader, count, st->textBuf, more, st);
+    } else {
+      CallEmitTextMore(count, st->textBuf, more, st);
+    }
+    done += stored;
+    if (more == 0) {
+      return done;
+    }
+    first = false;
+  }
+}
+
+}  // namespace
+
+uint16_t EmitLabelCell(uint16_t style, FilterState *st) {
+  uint16_t alignment = QPW_ALIGN_LEFT;
+  uint16_t attributes = 0;
+  const uint16_t prefix = LocalGetByte(st->file);
+  if (prefix == kPrefixRight) {
+    alignment = QPW_ALIGN_RIGHT;
+  } else if (prefix == kPrefixCentre) {
+    alignment = QPW_ALIGN_CENTRE;
+  }
+  // A label without prefix and style takes style 1; a style's alignment
+  // overrides the prefix's.
+  const uint16_t used = prefix == 0 && style == 0 ? 1 : style;
+  if (used != 0) {
+    PutU16(st->dataCell, QPW_CELL_ALIGNMENT, alignment);
+    PutU16(st->dataCell, QPW_CELL_ATTRIBUTES, 0);
+    ResolveStyle(used, st);
+    alignment = GetU16(st->dataCell, QPW_CELL_ALIGNMENT);
+    attributes = GetU16(st->dataCell, QPW_CELL_ATTRIBUTES);
+  }
+  PutU16(st->textCellHeader, QPW_TEXT_ALIGNMENT, alignment);
+  PutU16(st->textCellHeader, QPW_TEXT_ATTRIBUTES, attributes);
+  const int32_t limit = static_cast<int32_t>(st->recLen) - kLabelTextOffset;
+  return static_cast<uint16_t>(1 + EmitLabelText(limit, st));
+}
+
+}  // namespace qpw
