@@ -385,26 +385,174 @@ enum { QPW_ALIGN_LEFT = 0, QPW_ALIGN_RIGHT = 1, QPW_ALIGN_CENTRE = 2 };
 #define QPW_FRAME_MODE 14      /* u16: 2 */
 #define QPW_FRAME_BACKGROUND 16 /* u32: 0xFFFFFF */
 
-/* The drawing-command stream (opcodes, attribute kinds and their bodies). */
-#define QPW_OP_ELLIPSE 771
-#define QPW_OP_LINE 773
-#define QPW_OP_POLYGON_BEGIN 775
-#define QPW_OP_POLYGON_END 776
-#define QPW_OP_RECTANGLE 777
-#define QPW_OP_PATH_BEGIN 778
-#define QPW_OP_PATH_END 779
-#define QPW_OP_PATH_DRAW 781
-#define QPW_OP_TEXT 786
-#define QPW_OP_POLYGON_POINTS 787
-#define QPW_OP_ARC 788
-#define QPW_OP_PIE_SLICE 790
-#define QPW_OP_ARC_REVERSE 800
-#define QPW_OP_PIE_LABEL 801
+/* ------------------------------------------------------------------------ */
+/* The drawing-command stream of a graph section                             */
+/* ------------------------------------------------------------------------ */
 
-#define QPW_ATTR_FONT 256
-#define QPW_ATTR_PEN 257
-#define QPW_ATTR_BRUSH 258
-#define QPW_ATTR_HATCH_BACKGROUND 263
+/* A graph section is drawn during one PxStreamRead as SoDrawOp (opcode,
+ * length, body) and SoDrawAttr (kind, length, body) calls, after the section's
+ * SoSetDrawingFrame. The stream starts with an AttrFont of height 50 and ends
+ * with a break of kind QPW_BREAK_DRAWING; a graph type outside 0-44, type 10,
+ * and a graph with no series (other than a single pie) send only the font.
+ * An attribute applies to
+ * every later command until the same kind is sent again; the library sends
+ * each attribute record whole, so fields it did not change repeat their last
+ * values. A body with length 0 is passed as NULL.
+ *
+ * Coordinates: signed 16-bit logical units of the drawing frame, x growing to
+ *   the right and y downward (a bar of a positive value rises towards smaller
+ *   y). Text heights and pen widths are in the same units.
+ * Angles: i16 tenths of a degree, 0 to 3600, 0 at 3 o'clock, 900 at 12
+ *   o'clock, growing counterclockwise.
+ * Colours: u32, red in the low byte, green in the next, blue in the third;
+ *   outlines use QPW_COLOUR_BLACK.
+ * Boxes: two opposite corners x1, y1, x2, y2, not put in order (a bar that
+ *   points down has y2 > y1; some marker boxes have x2 < x1).
+ * The value axis carries at most QPW_MAX_TICKS ticks, whatever step the
+ *   notebook asks for. */
+#define QPW_COLOUR_BLACK 0x02000000u
+#define QPW_MAX_TICKS 1001
+
+/* Attribute kinds (SoDrawAttr). */
+#define QPW_ATTR_FONT 256             /* body: font record, QPW_LOGFONT_SIZE bytes */
+#define QPW_ATTR_PEN 257              /* body: pen record, QPW_PEN_SIZE bytes */
+#define QPW_ATTR_BRUSH 258            /* body: brush record, QPW_BRUSH_SIZE bytes */
+#define QPW_ATTR_HATCH_BACKGROUND 263 /* body: u16, QPW_HATCH_BACKGROUND_SIZE bytes */
+
+/* Pen record. */
+#define QPW_PEN_SIZE 12
+#define QPW_PEN_STYLE 0    /* u16: 0 solid; a series' line style for graph lines */
+#define QPW_PEN_WIDTH_X 2  /* i16: 1 frame, areas; 2 graph lines, markers; 5 pies */
+#define QPW_PEN_WIDTH_Y 4  /* i16: always equal to the width x */
+#define QPW_PEN_RESERVED 6 /* u16: 0 */
+#define QPW_PEN_COLOUR 8   /* u32 */
+
+/* Brush record. */
+#define QPW_BRUSH_SIZE 12
+#define QPW_BRUSH_STYLE 0     /* u16: QPW_BRUSH_SOLID, _HOLLOW or _HATCHED */
+#define QPW_BRUSH_RESERVED1 2 /* u16: 0 */
+#define QPW_BRUSH_COLOUR 4    /* u32 */
+#define QPW_BRUSH_HATCH 8     /* u16: 0 to 5, meaningful with QPW_BRUSH_HATCHED */
+#define QPW_BRUSH_RESERVED2 10 /* u16: 0 */
+enum { QPW_BRUSH_SOLID = 0, QPW_BRUSH_HOLLOW = 1, QPW_BRUSH_HATCHED = 2 };
+/* A series' fill pattern 154 fills solid; any other fills hatched with hatch
+ * pattern mod QPW_HATCH_COUNT. */
+#define QPW_HATCH_COUNT 6
+#define QPW_FILL_SOLID_PATTERN 154
+
+/* Font record: the layout of the 16-bit Windows LOGFONT. */
+#define QPW_LOGFONT_SIZE 50
+#define QPW_LOGFONT_HEIGHT 0            /* i16: text height in logical units */
+#define QPW_LOGFONT_WIDTH 2             /* i16: 0 */
+#define QPW_LOGFONT_ESCAPEMENT 4        /* i16: 0; 900 for the value-axis title */
+#define QPW_LOGFONT_ORIENTATION 6       /* i16 */
+#define QPW_LOGFONT_WEIGHT 8            /* i16: 400 */
+#define QPW_LOGFONT_ITALIC 10           /* u8 */
+#define QPW_LOGFONT_UNDERLINE 11        /* u8 */
+#define QPW_LOGFONT_STRIKE_OUT 12       /* u8: 0 */
+#define QPW_LOGFONT_CHAR_SET 13         /* u8: 0 */
+#define QPW_LOGFONT_OUT_PRECISION 14    /* u8: 0 */
+#define QPW_LOGFONT_CLIP_PRECISION 15   /* u8: 0 */
+#define QPW_LOGFONT_QUALITY 16          /* u8: 0 */
+#define QPW_LOGFONT_PITCH_AND_FAMILY 17 /* u8: 16 */
+#define QPW_LOGFONT_FACE_NAME 18        /* char[32]: "Arial", NUL-terminated, rest 0 */
+#define QPW_LOGFONT_FACE_SIZE 32
+
+/* Hatch background: u16 2 just before a hatched bar of a clustered bar graph,
+ * 1 just after it. */
+#define QPW_HATCH_BACKGROUND_SIZE 2
+enum { QPW_HATCH_BACKGROUND_BEGIN = 2, QPW_HATCH_BACKGROUND_END = 1 };
+
+/* Drawing opcodes (SoDrawOp) and their bodies. */
+#define QPW_OP_ELLIPSE 771        /* box; outlined with the pen, filled with the brush */
+#define QPW_OP_LINE 773           /* box: a line from (x1, y1) to (x2, y2) */
+#define QPW_OP_POLYGON_BEGIN 775  /* polygon header */
+#define QPW_OP_POLYGON_END 776    /* no body: close, outline and fill the polygon */
+#define QPW_OP_RECTANGLE 777      /* box: two opposite corners; outlined and filled */
+#define QPW_OP_PATH_BEGIN 778     /* path header */
+#define QPW_OP_PATH_END 779       /* no body: join the arcs by lines and close the outline */
+#define QPW_OP_PATH_DRAW 781      /* path draw: outline and fill the path just ended */
+#define QPW_OP_TEXT 786           /* text */
+#define QPW_OP_POLYGON_POINTS 787 /* QPW_POINT_SIZE bytes per point */
+#define QPW_OP_ARC 788            /* arc, from the first angle to the second increasing */
+#define QPW_OP_PIE_SLICE 790      /* arc layout: a slice from start to end, increasing */
+#define QPW_OP_ARC_REVERSE 800    /* arc, from the first angle to the second decreasing */
+#define QPW_OP_PIE_LABEL 801      /* pie label */
+
+/* A polygon is always OpPolygonBegin, one OpPolygonPoints with every point,
+ * OpPolygonEnd; a pie's side outline is always OpPathBegin, OpArc,
+ * OpArcReverse, OpPathEnd, OpPathDraw. */
+
+/* Box body (OpEllipse, OpLine, OpRectangle), and the start of the arc body. */
+#define QPW_BOX_SIZE 8
+#define QPW_BOX_X1 0 /* i16 */
+#define QPW_BOX_Y1 2 /* i16 */
+#define QPW_BOX_X2 4 /* i16 */
+#define QPW_BOX_Y2 6 /* i16 */
+
+/* Polygon header (OpPolygonBegin). */
+#define QPW_POLYGON_BEGIN_SIZE 4
+#define QPW_POLYGON_MODE 0  /* u16: always QPW_POLYGON_FILL_MODE */
+#define QPW_POLYGON_COUNT 2 /* u16: the number of points that follow */
+#define QPW_POLYGON_FILL_MODE 2
+
+/* One point of OpPolygonPoints. */
+#define QPW_POINT_SIZE 4
+#define QPW_POINT_X 0 /* i16 */
+#define QPW_POINT_Y 2 /* i16 */
+
+/* Path header (OpPathBegin). */
+#define QPW_PATH_BEGIN_SIZE 12
+#define QPW_PATH_SIZE_FIELD 0 /* u16: 12 */
+#define QPW_PATH_X1 2         /* i16 x1, y1, x2, y2: box enclosing the whole outline */
+#define QPW_PATH_Y1 4
+#define QPW_PATH_X2 6
+#define QPW_PATH_Y2 8
+#define QPW_PATH_RESERVED 10 /* u16: 0 */
+
+/* Arc body (OpArc, OpArcReverse, OpPieSlice): the box of the ellipse at
+ * QPW_BOX_X1..QPW_BOX_Y2, then the two angles. */
+#define QPW_ARC_SIZE 12
+#define QPW_ARC_FIRST_ANGLE 8   /* i16: first angle, or the slice's start angle */
+#define QPW_ARC_SECOND_ANGLE 10 /* i16: second angle, or the slice's end angle */
+
+/* Path draw body (OpPathDraw). */
+#define QPW_PATH_DRAW_SIZE 2
+#define QPW_PATH_DRAW_MODE 0 /* u16: always QPW_PATH_FILL_MODE */
+#define QPW_PATH_FILL_MODE 3
+
+/* Text body (OpText): the header, then `length` bytes of text (a NUL follows
+ * in the library's buffer but is not counted in the opcode's length). */
+#define QPW_OPTEXT_HEADER_SIZE 8
+#define QPW_OPTEXT_X 0      /* i16: anchor */
+#define QPW_OPTEXT_Y 2      /* i16 */
+#define QPW_OPTEXT_ALIGN 4  /* u16: QPW_TA_* sum */
+#define QPW_OPTEXT_LENGTH 6 /* u16: n; the opcode's length is 8 + n */
+#define QPW_OPTEXT_TEXT 8
+
+/* Pie label body (OpPieLabel): the label is placed on the ellipse of the box
+ * at the given angle; the alignment says which point of the text box stands
+ * there. Text as for OpText; the opcode's length is 16 + n. */
+#define QPW_PIE_LABEL_HEADER_SIZE 16
+#define QPW_PIE_LABEL_ANGLE 8     /* i16 (the box at QPW_BOX_X1..QPW_BOX_Y2) */
+#define QPW_PIE_LABEL_RESERVED 10 /* u16: 0 */
+#define QPW_PIE_LABEL_ALIGN 12    /* u16: QPW_TA_* sum */
+#define QPW_PIE_LABEL_LENGTH 14   /* u16: n */
+#define QPW_PIE_LABEL_TEXT 16
+
+/* Text alignment: a horizontal part plus a vertical part, the values of the
+ * Windows text-alignment flags. Sent: 0 (left, top: legend entries), 6
+ * (centre, top: titles, category labels, pie labels below the pie), 14
+ * (centre, bottom: pie labels above), 24 (left, baseline: pie labels on the
+ * right), 26 (right, baseline: value-axis tick labels, pie labels on the left). */
+enum {
+  QPW_TA_LEFT = 0,
+  QPW_TA_RIGHT = 2,
+  QPW_TA_CENTRE = 6,
+  QPW_TA_TOP = 0,
+  QPW_TA_BOTTOM = 8,
+  QPW_TA_BASELINE = 24
+};
 
 #ifdef __cplusplus
 }

@@ -129,6 +129,9 @@ struct GraphSection {
   SeriesRec series[kMaxSeries];
   char categoryLabels[kCategoryLabelCount][kLabelSize];
   char legendLabels[kLegendLabelCount][kLabelSize];
+  // The scaleExp in force while the axis scaling summed totalValue: 0 for an
+  // automatic scale, the manual exponent otherwise.
+  int32_t totalScaleExp;
 };
 
 // The section state (copied out and in whole by the host).
