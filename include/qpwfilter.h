@@ -258,8 +258,8 @@ typedef int32_t (*SoEmitDataCellFn)(const void *cell, uint32_t userA, uint32_t u
  * more: 1 when another piece follows with SoEmitTextMore, 0 on the last piece. */
 typedef int32_t (*SoEmitTextCellFn)(const void *header, uint32_t count, const char *text,
                                     uint32_t more, uint32_t userA, uint32_t userB);
-typedef int32_t (*SoEmitTextMoreFn)(uint32_t count, const char *text, uint32_t more,
-                                    uint32_t userA, uint32_t userB);
+typedef int32_t (*SoEmitTextMoreFn)(uint32_t count, const char *text, uint32_t more, uint32_t userA,
+                                    uint32_t userB);
 /* SoBeginColumns, SoEndColumns, SoBeginPalette, SoEndPalette. */
 typedef int32_t (*SoNoArgFn)(uint32_t userA, uint32_t userB);
 /* column: a ColumnInfo record (QPW_COLUMN_INFO_SIZE bytes). */
@@ -269,8 +269,7 @@ typedef int32_t (*SoSetSectionTypeFn)(uint32_t type, uint32_t userA, uint32_t us
 /* name: NUL-terminated 8-bit text. */
 typedef int32_t (*SoSetSectionNameFn)(const char *name, uint32_t userA, uint32_t userB);
 /* day: QPW_DATE_ORIGIN_JULIAN_DAY; zero: 0. */
-typedef int32_t (*SoSetDateOriginFn)(uint32_t day, uint32_t zero, uint32_t userA,
-                                     uint32_t userB);
+typedef int32_t (*SoSetDateOriginFn)(uint32_t day, uint32_t zero, uint32_t userA, uint32_t userB);
 /* question 1: store the first wanted column in the low 16 bits of *answer and
  * the last wanted column in the high 16 bits. */
 typedef int32_t (*SoQueryHostFn)(uint32_t question, uint32_t *answer, uint32_t userA,
@@ -281,11 +280,11 @@ typedef int32_t (*SoPaletteEntryFn)(uint32_t red, uint32_t green, uint32_t blue,
 /* frame: a drawing frame record (QPW_FRAME_SIZE bytes). */
 typedef int32_t (*SoSetDrawingFrameFn)(const void *frame, uint32_t userA, uint32_t userB);
 /* opcode: QPW_OP_*; length: body bytes; body: NULL when length is 0. */
-typedef int32_t (*SoDrawOpFn)(uint32_t opcode, uint32_t length, const void *body,
-                              uint32_t userA, uint32_t userB);
+typedef int32_t (*SoDrawOpFn)(uint32_t opcode, uint32_t length, const void *body, uint32_t userA,
+                              uint32_t userB);
 /* kind: QPW_ATTR_*; length: body bytes. */
-typedef int32_t (*SoDrawAttrFn)(uint32_t kind, uint32_t length, const void *body,
-                                uint32_t userA, uint32_t userB);
+typedef int32_t (*SoDrawAttrFn)(uint32_t kind, uint32_t length, const void *body, uint32_t userA,
+                                uint32_t userB);
 
 /* ------------------------------------------------------------------------ */
 /* Wire records (little-endian; offsets in bytes)                            */
@@ -334,19 +333,19 @@ enum {
 };
 
 /* Display flag bits. */
-#define QPW_FLAG_COMMA 0x8u            /* thousands separators */
-#define QPW_FLAG_MONTH_DIGITS 0x100u   /* with 0x4000: month written as digits */
-#define QPW_FLAG_DECIMAL_POINT 0x400u  /* "." in a date or time format */
-#define QPW_FLAG_NAME 0x800u           /* a month or weekday name */
-#define QPW_FLAG_MONTH_FULL 0x1000u    /* full month name */
-#define QPW_FLAG_MONTH_ABBREV 0x2000u  /* abbreviated month name */
-#define QPW_FLAG_MONTH_NUMBER 0x4000u  /* with 0x100: month written as digits */
-#define QPW_FLAG_YEAR_LONG 0x8000u     /* year of three or more digits */
-#define QPW_FLAG_YEAR_SHORT 0x10000u   /* year of one or two digits */
-#define QPW_FLAG_MINUTES 0x20000u      /* minutes */
-#define QPW_FLAG_SECONDS 0x40000u      /* seconds (replaces minutes) */
-#define QPW_FLAG_AMPM 0x80000u         /* AM/PM marker */
-#define QPW_FLAG_DAY 0x200000u         /* day of the month */
+#define QPW_FLAG_COMMA 0x8u              /* thousands separators */
+#define QPW_FLAG_MONTH_DIGITS 0x100u     /* with 0x4000: month written as digits */
+#define QPW_FLAG_DECIMAL_POINT 0x400u    /* "." in a date or time format */
+#define QPW_FLAG_NAME 0x800u             /* a month or weekday name */
+#define QPW_FLAG_MONTH_FULL 0x1000u      /* full month name */
+#define QPW_FLAG_MONTH_ABBREV 0x2000u    /* abbreviated month name */
+#define QPW_FLAG_MONTH_NUMBER 0x4000u    /* with 0x100: month written as digits */
+#define QPW_FLAG_YEAR_LONG 0x8000u       /* year of three or more digits */
+#define QPW_FLAG_YEAR_SHORT 0x10000u     /* year of one or two digits */
+#define QPW_FLAG_MINUTES 0x20000u        /* minutes */
+#define QPW_FLAG_SECONDS 0x40000u        /* seconds (replaces minutes) */
+#define QPW_FLAG_AMPM 0x80000u           /* AM/PM marker */
+#define QPW_FLAG_DAY 0x200000u           /* day of the month */
 #define QPW_FLAG_WEEKDAY_LONG 0x400000u  /* weekday written "WE" */
 #define QPW_FLAG_WEEKDAY_SHORT 0x800000u /* weekday written "WD" */
 
@@ -375,14 +374,14 @@ enum { QPW_ALIGN_LEFT = 0, QPW_ALIGN_RIGHT = 1, QPW_ALIGN_CENTRE = 2 };
 /* Drawing frame, passed to SoSetDrawingFrame. Coordinates are signed 16-bit
  * logical units; x grows to the right, y downward. */
 #define QPW_FRAME_SIZE 20
-#define QPW_FRAME_SIZE_FIELD 0 /* u16: 20 */
-#define QPW_FRAME_LEFT 2       /* i16 */
-#define QPW_FRAME_TOP 4        /* i16 */
-#define QPW_FRAME_RIGHT 6      /* i16 */
-#define QPW_FRAME_BOTTOM 8     /* i16 */
-#define QPW_FRAME_UNITS_X 10   /* u16: 144 */
-#define QPW_FRAME_UNITS_Y 12   /* u16: 144 */
-#define QPW_FRAME_MODE 14      /* u16: 2 */
+#define QPW_FRAME_SIZE_FIELD 0  /* u16: 20 */
+#define QPW_FRAME_LEFT 2        /* i16 */
+#define QPW_FRAME_TOP 4         /* i16 */
+#define QPW_FRAME_RIGHT 6       /* i16 */
+#define QPW_FRAME_BOTTOM 8      /* i16 */
+#define QPW_FRAME_UNITS_X 10    /* u16: 144 */
+#define QPW_FRAME_UNITS_Y 12    /* u16: 144 */
+#define QPW_FRAME_MODE 14       /* u16: 2 */
 #define QPW_FRAME_BACKGROUND 16 /* u32: 0xFFFFFF */
 
 /* ------------------------------------------------------------------------ */
@@ -429,10 +428,10 @@ enum { QPW_ALIGN_LEFT = 0, QPW_ALIGN_RIGHT = 1, QPW_ALIGN_CENTRE = 2 };
 
 /* Brush record. */
 #define QPW_BRUSH_SIZE 12
-#define QPW_BRUSH_STYLE 0     /* u16: QPW_BRUSH_SOLID, _HOLLOW or _HATCHED */
-#define QPW_BRUSH_RESERVED1 2 /* u16: 0 */
-#define QPW_BRUSH_COLOUR 4    /* u32 */
-#define QPW_BRUSH_HATCH 8     /* u16: 0 to 5, meaningful with QPW_BRUSH_HATCHED */
+#define QPW_BRUSH_STYLE 0      /* u16: QPW_BRUSH_SOLID, _HOLLOW or _HATCHED */
+#define QPW_BRUSH_RESERVED1 2  /* u16: 0 */
+#define QPW_BRUSH_COLOUR 4     /* u32 */
+#define QPW_BRUSH_HATCH 8      /* u16: 0 to 5, meaningful with QPW_BRUSH_HATCHED */
 #define QPW_BRUSH_RESERVED2 10 /* u16: 0 */
 enum { QPW_BRUSH_SOLID = 0, QPW_BRUSH_HOLLOW = 1, QPW_BRUSH_HATCHED = 2 };
 /* A series' fill pattern 154 fills solid; any other fills hatched with hatch

@@ -36,8 +36,8 @@ void DrawBar(const BarLayout &lay, int series, int32_t k, FilterState *st) {
   const int16_t x2 = Wrap16(x1 + lay.barWidth);
   const int16_t y1 = g.baselineY;
   // The top is the whole expression in floating point, truncated once.
-  const int16_t y2 = Wrap16(TruncateToInt32(
-      g.baselineY - static_cast<double>(lay.height) * st->valueScaled / g.valueSpan));
+  const int16_t y2 = Wrap16(TruncateToInt32(g.baselineY - static_cast<double>(lay.height) *
+                                                              st->valueScaled / g.valueSpan));
   SendRectangle(Box{x1, y1, x2, y2}, st);
   if (g.threeD != 0) {
     const int32_t d = lay.depth;

@@ -20,51 +20,51 @@ constexpr int kGraphTypeCount = 45;
 
 // The renderer and flags of every graph type code.
 constexpr GraphKind kGraphKinds[kGraphTypeCount] = {
-    {Renderer::kLines, kMarkers | kNoLines},        // 0
-    {Renderer::kBars, 0},                           // 1
-    {Renderer::kPies, 0},                           // 2
-    {Renderer::kAreas, 0},                          // 3
-    {Renderer::kAreas, 0},                          // 4
-    {Renderer::kLines, kMarkers},                   // 5
-    {Renderer::kStackedBars, 0},                    // 6
-    {Renderer::kBars, 0},                           // 7
-    {Renderer::kBars, 0},                           // 8
-    {Renderer::kBars, 0},                           // 9
-    {Renderer::kNone, 0},                           // 10
-    {Renderer::kBars, kThreeD},                     // 11
-    {Renderer::kLines, kMarkers},                   // 12
-    {Renderer::kStackedBars, kThreeD},              // 13
-    {Renderer::kAreas, 0},                          // 14
-    {Renderer::kPies, kThreeD},                     // 15
-    {Renderer::kBars, kThreeD},                     // 16
-    {Renderer::kAreas, 0},                          // 17
-    {Renderer::kBars, kThreeD},                     // 18
-    {Renderer::kLines, kMarkers | kNoLines},        // 19
-    {Renderer::kPies, 0},                           // 20
-    {Renderer::kBars, 0},                           // 21
-    {Renderer::kPies, kThreeD},                     // 22
-    {Renderer::kBars, kThreeD},                     // 23
-    {Renderer::kStackedBars, kThreeD},              // 24
-    {Renderer::kStackedBars, kThreeD},              // 25
-    {Renderer::kBars, kThreeD},                     // 26
-    {Renderer::kLines, kMarkers},                   // 27
-    {Renderer::kBars, 0},                           // 28
-    {Renderer::kAreas, 0},                          // 29
-    {Renderer::kBars, 0},                           // 30
-    {Renderer::kBars, 0},                           // 31
-    {Renderer::kBars, 0},                           // 32
-    {Renderer::kLines, kMarkers},                   // 33
-    {Renderer::kAreas, 0},                          // 34
-    {Renderer::kBars, 0},                           // 35
-    {Renderer::kBars, 0},                           // 36
-    {Renderer::kLines, kMarkers | kNoLines},        // 37
-    {Renderer::kAreas, 0},                          // 38
-    {Renderer::kAreas, 0},                          // 39
-    {Renderer::kPies, 0},                           // 40
-    {Renderer::kBars, 0},                           // 41
-    {Renderer::kPies, kThreeD},                     // 42
-    {Renderer::kBars, kThreeD},                     // 43
-    {Renderer::kLines, kMarkers | kNoLines},        // 44
+    {Renderer::kLines, kMarkers | kNoLines},  // 0
+    {Renderer::kBars, 0},                     // 1
+    {Renderer::kPies, 0},                     // 2
+    {Renderer::kAreas, 0},                    // 3
+    {Renderer::kAreas, 0},                    // 4
+    {Renderer::kLines, kMarkers},             // 5
+    {Renderer::kStackedBars, 0},              // 6
+    {Renderer::kBars, 0},                     // 7
+    {Renderer::kBars, 0},                     // 8
+    {Renderer::kBars, 0},                     // 9
+    {Renderer::kNone, 0},                     // 10
+    {Renderer::kBars, kThreeD},               // 11
+    {Renderer::kLines, kMarkers},             // 12
+    {Renderer::kStackedBars, kThreeD},        // 13
+    {Renderer::kAreas, 0},                    // 14
+    {Renderer::kPies, kThreeD},               // 15
+    {Renderer::kBars, kThreeD},               // 16
+    {Renderer::kAreas, 0},                    // 17
+    {Renderer::kBars, kThreeD},               // 18
+    {Renderer::kLines, kMarkers | kNoLines},  // 19
+    {Renderer::kPies, 0},                     // 20
+    {Renderer::kBars, 0},                     // 21
+    {Renderer::kPies, kThreeD},               // 22
+    {Renderer::kBars, kThreeD},               // 23
+    {Renderer::kStackedBars, kThreeD},        // 24
+    {Renderer::kStackedBars, kThreeD},        // 25
+    {Renderer::kBars, kThreeD},               // 26
+    {Renderer::kLines, kMarkers},             // 27
+    {Renderer::kBars, 0},                     // 28
+    {Renderer::kAreas, 0},                    // 29
+    {Renderer::kBars, 0},                     // 30
+    {Renderer::kBars, 0},                     // 31
+    {Renderer::kBars, 0},                     // 32
+    {Renderer::kLines, kMarkers},             // 33
+    {Renderer::kAreas, 0},                    // 34
+    {Renderer::kBars, 0},                     // 35
+    {Renderer::kBars, 0},                     // 36
+    {Renderer::kLines, kMarkers | kNoLines},  // 37
+    {Renderer::kAreas, 0},                    // 38
+    {Renderer::kAreas, 0},                    // 39
+    {Renderer::kPies, 0},                     // 40
+    {Renderer::kBars, 0},                     // 41
+    {Renderer::kPies, kThreeD},               // 42
+    {Renderer::kBars, kThreeD},               // 43
+    {Renderer::kLines, kMarkers | kNoLines},  // 44
 };
 
 }  // namespace

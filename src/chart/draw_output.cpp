@@ -41,7 +41,9 @@ void SendTriangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, in
 
 }  // namespace
 
-void SetPenStyle(uint16_t style, FilterState *st) { PutU16(st->penRec, QPW_PEN_STYLE, style); }
+void SetPenStyle(uint16_t style, FilterState *st) {
+  PutU16(st->penRec, QPW_PEN_STYLE, style);
+}
 
 void SetPenWidth(int16_t width, FilterState *st) {
   PutI16(st->penRec, QPW_PEN_WIDTH_X, width);
@@ -52,7 +54,9 @@ void SetPenColour(uint32_t colour, FilterState *st) {
   PutU32(st->penRec, QPW_PEN_COLOUR, colour);
 }
 
-void SendPen(FilterState *st) { CallDrawAttr(QPW_ATTR_PEN, QPW_PEN_SIZE, st->penRec, st); }
+void SendPen(FilterState *st) {
+  CallDrawAttr(QPW_ATTR_PEN, QPW_PEN_SIZE, st->penRec, st);
+}
 
 void SendOutlinePen(int16_t width, FilterState *st) {
   SetPenStyle(0, st);
@@ -65,7 +69,9 @@ void SetBrushStyle(uint16_t style, FilterState *st) {
   PutU16(st->brushRec, QPW_BRUSH_STYLE, style);
 }
 
-uint16_t BrushStyle(const FilterState *st) { return GetU16(st->brushRec, QPW_BRUSH_STYLE); }
+uint16_t BrushStyle(const FilterState *st) {
+  return GetU16(st->brushRec, QPW_BRUSH_STYLE);
+}
 
 void SetBrushColour(uint32_t colour, FilterState *st) {
   PutU32(st->brushRec, QPW_BRUSH_COLOUR, colour);
@@ -139,9 +145,13 @@ void SendLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, FilterState *st) {
   SendBoxOp(QPW_OP_LINE, Box{x1, y1, x2, y2}, st);
 }
 
-void SendRectangle(const Box &box, FilterState *st) { SendBoxOp(QPW_OP_RECTANGLE, box, st); }
+void SendRectangle(const Box &box, FilterState *st) {
+  SendBoxOp(QPW_OP_RECTANGLE, box, st);
+}
 
-void SendEllipse(const Box &box, FilterState *st) { SendBoxOp(QPW_OP_ELLIPSE, box, st); }
+void SendEllipse(const Box &box, FilterState *st) {
+  SendBoxOp(QPW_OP_ELLIPSE, box, st);
+}
 
 void SendPolygon(const Point16 *points, uint16_t count, FilterState *st) {
   if (count > kPointListSize) {
@@ -185,7 +195,9 @@ void SendPathBegin(const Box &box, FilterState *st) {
   CallDrawOp(QPW_OP_PATH_BEGIN, QPW_PATH_BEGIN_SIZE, body, st);
 }
 
-void SendPathEnd(FilterState *st) { CallDrawOp(QPW_OP_PATH_END, 0, nullptr, st); }
+void SendPathEnd(FilterState *st) {
+  CallDrawOp(QPW_OP_PATH_END, 0, nullptr, st);
+}
 
 void SendPathDraw(FilterState *st) {
   uint8_t body[QPW_PATH_DRAW_SIZE];
@@ -210,8 +222,7 @@ void SendPieLabel(const Box &box, int16_t angle, uint16_t align, const char *tex
   PutU16(body, QPW_PIE_LABEL_LENGTH, static_cast<uint16_t>(length));
   std::memcpy(body + QPW_PIE_LABEL_TEXT, text, length);
   body[QPW_PIE_LABEL_TEXT + length] = 0;
-  CallDrawOp(QPW_OP_PIE_LABEL, static_cast<uint16_t>(QPW_PIE_LABEL_HEADER_SIZE + length), body,
-             st);
+  CallDrawOp(QPW_OP_PIE_LABEL, static_cast<uint16_t>(QPW_PIE_LABEL_HEADER_SIZE + length), body, st);
 }
 
 void DrawMarker(const Box &box, uint16_t style, uint16_t series, FilterState *st) {

@@ -19,9 +19,13 @@ struct Box {
 };
 
 // Drawing geometry is 16-bit: a coordinate computed in a wider type wraps.
-inline int16_t Wrap16(int64_t value) { return static_cast<int16_t>(value); }
+inline int16_t Wrap16(int64_t value) {
+  return static_cast<int16_t>(value);
+}
 // A product or difference that is defined as 32-bit wraps to 32 bits.
-inline int32_t Wrap32(int64_t value) { return static_cast<int32_t>(value); }
+inline int32_t Wrap32(int64_t value) {
+  return static_cast<int32_t>(value);
+}
 
 // Longest text DrawText sends: the 252-byte body holds the 8-byte header, the
 // text and its NUL.

@@ -40,8 +40,8 @@ void DrawAxisTitles(FilterState *st) {
   GraphSection &g = st->section.graph;
   const Rect16 &p = g.plotRect;
   if (g.xTitle.text[0] != 0) {
-    SetTextAnchor(Wrap16((p.left + p.right) / 2), Wrap16(p.bottom + g.xTitle.height),
-                  QPW_TA_CENTRE, st);
+    SetTextAnchor(Wrap16((p.left + p.right) / 2), Wrap16(p.bottom + g.xTitle.height), QPW_TA_CENTRE,
+                  st);
     SetFontHeight(g.xTitle.height, st);
     SendFont(st);
     DrawText(g.xTitle.text, kTitleTextSize, st);
@@ -224,9 +224,8 @@ void DrawTitles(FilterState *st) {
   if (mainLength == 0 && subLength == 0) {
     return;
   }
-  const int32_t frameWidth =
-      Wrap16(static_cast<int16_t>(GetU16(g.drawingFrame, QPW_FRAME_RIGHT)) -
-             static_cast<int16_t>(GetU16(g.drawingFrame, QPW_FRAME_LEFT)));
+  const int32_t frameWidth = Wrap16(static_cast<int16_t>(GetU16(g.drawingFrame, QPW_FRAME_RIGHT)) -
+                                    static_cast<int16_t>(GetU16(g.drawingFrame, QPW_FRAME_LEFT)));
   const int16_t mainHeight = FitTitleHeight(mainLength, g.mainTitle.height, frameWidth);
   const int16_t subHeight = FitTitleHeight(subLength, g.subTitle.height, frameWidth);
   SetTextAnchor(g.titleAnchor.x, g.titleAnchor.y, QPW_TA_CENTRE, st);

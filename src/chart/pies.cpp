@@ -59,7 +59,9 @@ struct Pie {
 };
 
 // Truncated tenths of a percent of x / total, with the rounding digit.
-double Tenths(double x, double total) { return x / total * 1000; }
+double Tenths(double x, double total) {
+  return x / total * 1000;
+}
 bool RoundsUp(double x, double total, double above) {
   return std::fmod(std::trunc(x / total * 10000), 10.0) > above;
 }
@@ -165,7 +167,8 @@ void DrawSlice(Pie *pie, int32_t k, FilterState *st) {
   const double total = g.series[pie->series].totalValue;
   if (total != 0) {
     // totalValue was summed at totalScaleExp; bring the value to that scale.
-    const double value = st->valueScaled / PowerOfTen(g.scaleExp - g.totalScaleExp);
+    const double value =
+        st->valueScaled / PowerOfTen(Wrap32(int64_t{g.scaleExp} - g.totalScaleExp));
     pie->angle = Wrap16(pie->angle + int64_t{TruncateToInt32(std::fabs(value) / total * 3600)});
   }
   if (pie->angle > kFullCircle) {
@@ -188,8 +191,7 @@ void DrawSlice(Pie *pie, int32_t k, FilterState *st) {
     const int16_t t = pie->thickness;
     SendPathBegin(Box{b.x1, b.y1, b.x2, Wrap16(b.y2 + t + 1)}, st);
     SendArcOp(QPW_OP_ARC, b, s0, s1, st);
-    SendArcOp(QPW_OP_ARC_REVERSE, Box{b.x1, Wrap16(b.y1 + t), b.x2, Wrap16(b.y2 + t)}, s1, s0,
-              st);
+    SendArcOp(QPW_OP_ARC_REVERSE, Box{b.x1, Wrap16(b.y1 + t), b.x2, Wrap16(b.y2 + t)}, s1, s0, st);
     SendPathEnd(st);
     SendPathDraw(st);
   }
