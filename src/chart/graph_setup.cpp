@@ -1,10 +1,321 @@
+#include <cstring>
+
+#include "chart/axis_scale.h"
+#include "chart/graph_frame.h"
 #include "chart/graph_section.h"
+#include "chart/number_text.h"
+#include "chart/settings_apply.h"
+#include "chart/settings_decode.h"
+#include "core/byte_order.h"
+#include "core/platform_memory.h"
+#include "core/routines.h"
+#include "input/local_file.h"
 
 namespace qpw {
+namespace {
+
+// The records of a graph definition that the set-up acts on.
+constexpr uint16_t kGraphName = 601;
+constexpr uint16_t kCategoryLabels = 703;
+constexpr uint16_t kLegendLabels = 705;
+constexpr uint16_t kSeriesCount = 706;
+constexpr uint16_t kNextSeries = 708;
+constexpr uint16_t kSeriesRange = 710;
+constexpr uint16_t kLegendText = 712;
+constexpr uint16_t kGraphSettings = 717;
+constexpr uint16_t kGraphEnd = 799;
+constexpr uint16_t kFixedLength = 833;
+constexpr uint16_t kFixedLengthBody = 75;
+constexpr uint16_t kEndOfFileType = 65535;
+
+constexpr int32_t kRangeBodySize = 10;
+constexpr int32_t kMaxCategories = 64;
+constexpr int kLabelChars = kLabelSize - 1;
+
+// FontRec: the 16-bit LOGFONT layout.
+constexpr size_t kFontHeight = 0;
+constexpr size_t kFontWidth = 2;
+constexpr size_t kFontWeight = 8;
+constexpr size_t kFontStrikeOut = 12;
+constexpr size_t kFontCharSet = 13;
+constexpr size_t kFontOutPrecision = 14;
+constexpr size_t kFontClipPrecision = 15;
+constexpr size_t kFontQuality = 16;
+constexpr size_t kFontPitchFamily = 17;
+constexpr size_t kFontFace = 18;
+constexpr size_t kFontFaceSize = 32;
+
+// A cell range as records 703, 705 and 710 hold it.
+struct CellRange {
+  uint8_t firstCol;
+  uint8_t firstSheet;
+  uint16_t firstRow;
+  uint8_t lastCol;
+  uint8_t lastSheet;
+  uint16_t lastRow;
+};
+
+CellRange ReadRange(LocalFile *file) {
+  CellRange range{};
+  LocalGetWord(file);
+  range.firstCol = static_cast<uint8_t>(LocalGetByte(file));
+  range.firstSheet = static_cast<uint8_t>(LocalGetByte(file));
+  range.firstRow = LocalGetWord(file);
+  range.lastCol = static_cast<uint8_t>(LocalGetByte(file));
+  range.lastSheet = static_cast<uint8_t>(LocalGetByte(file));
+  range.lastRow = LocalGetWord(file);
+  return range;
+}
+
+// Copies up to `count` body bytes into `out`; the number copied.
+int32_t ReadBody(LocalFile *file, char *out, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    out[i] = static_cast<char>(LocalGetByte(file));
+  }
+  return count;
+}
+
+// Where the set-up stands in the definition.
+struct SetUpCursor {
+  int series;  // the current series index, 0..15
+};
+
+void StartSection(FilterState *st) {
+  GraphSection &g = st->section.graph;
+  g.seriesCount = 0;
+  g.categoryCount = 1;
+  g.legendTextMax = 0;
+  g.valueSpan = 0;
+  g.autoScale = 0;
+  g.threeD = 0;
+  g.graphType = 0;
+  g.linesOff = 0;
+  g.scaleExp = 0;
+  g.axisMax = 0;
+  g.axisMin = 0;
+  g.tickStep = 0;
+  g.dataMax = 0.0;
+  g.dataMin = 0.0;
+  for (int i = 0; i < kMaxSeries; ++i) {
+    SeriesRec &series = g.series[i];
+    series.seriesMax = 0.0;
+    series.seriesMin = 0.0;
+    series.totalCount = 0;
+    series.totalValue = 0.0;
+    g.legendLabels[i][0] = '\0';
+  }
+  ResetFrame(st);
+  g.dataFirstCol = 255;
+  g.dataFirstRow = 32000;
+  g.dataLastCol = 0;
+  g.dataLastRow = 0;
+}
+
+void SetSeriesRange(const CellRange &range, int index, GraphSection &g) {
+  SeriesRec &series = g.series[index];
+  series.rangeFirstRow = range.firstRow;
+  series.rangeFirstCol = range.firstCol;
+  series.rangeSheet = range.firstSheet;
+  series.rangeLastRow = range.lastRow;
+  series.rangeLastCol = range.lastCol;
+  series.rangeLastSheet = range.lastSheet;
+  // The number of cells in signed 16-bit arithmetic.
+  const auto columns = static_cast<int16_t>(range.lastCol - range.firstCol + 1);
+  const auto countCells = [&series, columns]() {
+    const auto rows = static_cast<int16_t>(series.rangeLastRow - series.rangeFirstRow + 1);
+    return static_cast<int16_t>(rows * columns);
+  };
+  int16_t cells = countCells();
+  if (cells > g.categoryCount) {
+    // More than 64 cells needs a non-zero column count (with 0 columns the
+    // range holds 0 cells), so the division is safe.
+    if (cells > kMaxCategories) {
+      series.rangeLastRow = static_cast<uint16_t>(series.rangeFirstRow + 16 / columns);
+      cells = countCells();
+    }
+    const int16_t kept = cells < kMaxCategories ? cells : static_cast<int16_t>(kMaxCategories);
+    if (kept > g.categoryCount) {
+      g.categoryCount = kept;
+    }
+  }
+  if (range.firstCol < g.dataFirstCol) {
+    g.dataFirstCol = range.firstCol;
+  }
+  if (static_cast<int16_t>(range.firstRow) < g.dataFirstRow) {
+    g.dataFirstRow = static_cast<int16_t>(range.firstRow);
+  }
+  if (range.lastCol > g.dataLastCol) {
+    g.dataLastCol = range.lastCol;
+  }
+  if (static_cast<int16_t>(series.rangeLastRow) > g.dataLastRow) {
+    g.dataLastRow = static_cast<int16_t>(series.rangeLastRow);
+  }
+}
+
+// Decodes and applies the settings record that follows a graph-settings
+// record. Without memory for the converted settings the record counts as
+// absent: the settings-data record is then stepped over like any other.
+void HandleSettings(FilterState *st) {
+  auto *converted = static_cast<ConvertedSettings *>(PlatformAlloc(kConvertedSettingsSize));
+  if (converted == nullptr) {
+    return;
+  }
+  SetSettingsRecordState(st);
+  DecodeSettings(converted, ReadSettingsRecord);
+  ApplySettings(converted, st);
+  PlatformFree(converted);
+}
+
+// Handles one record of the definition whose header has been read; the
+// number of body bytes consumed, or -1 when nothing is to be skipped.
+int32_t HandleRecord(uint16_t type, uint16_t length, SetUpCursor &cursor, FilterState *st) {
+  LocalFile *file = st->file;
+  GraphSection &g = st->section.graph;
+  switch (type) {
+    case kGraphName: {
+      const int32_t n = length < kGraphNameSize - 1 ? length : kGraphNameSize - 1;
+      return ReadBody(file, g.graphName, n);
+    }
+    case kCategoryLabels:
+    case kLegendLabels: {
+      if (length < kRangeBodySize) {
+        return 0;
+      }
+      const CellRange range = ReadRange(file);
+      if (type == kCategoryLabels) {
+        FillLabelTexts(range.firstRow, range.firstCol, range.lastRow, range.lastCol,
+                       range.firstSheet, kCategoryLabelCount, g.categoryLabels, st);
+      } else {
+        FillLabelTexts(range.firstRow, range.firstCol, range.lastRow, range.lastCol,
+                       range.firstSheet, kLegendLabelCount, g.legendLabels, st);
+      }
+      return kRangeBodySize;
+    }
+    case kSeriesCount: {
+      const auto count = static_cast<int16_t>(LocalGetWord(file));
+      g.seriesCount = count > kMaxSeries ? static_cast<int16_t>(kMaxSeries) : count;
+      return 2;
+    }
+    case kNextSeries:
+      // Series after the 16th all land on the last one.
+      if (++cursor.series == kMaxSeries) {
+        cursor.series = kMaxSeries - 1;
+      }
+      return -1;
+    case kSeriesRange:
+      SetSeriesRange(ReadRange(file), cursor.series, g);
+      return kRangeBodySize;
+    case kLegendText: {
+      char *entry = g.legendLabels[cursor.series];
+      const int32_t n = ReadBody(file, entry, length < kLabelChars ? length : kLabelChars);
+      entry[n] = '\0';
+      if (length != 0 && g.legendTextMax < static_cast<int16_t>(length)) {
+        g.legendTextMax = static_cast<int16_t>(length);
+      }
+      return n;
+    }
+    case kGraphSettings:
+      HandleSettings(st);
+      return -1;
+    case kFixedLength:
+      LocalSeek(file, kFixedLengthBody, kSeekCurrent);
+      return -1;
+    default:
+      return 0;
+  }
+}
+
+// Reads the definition's records up to the graph-end record or the end of
+// the file. Every record moves the reader on by at least its header.
+void ReadDefinition(FilterState *st) {
+  LocalFile *file = st->file;
+  SetUpCursor cursor{0};
+  for (;;) {
+    const uint16_t type = LocalGetWord(file);
+    const uint16_t length = LocalGetWord(file);
+    if (type == kEndOfFileType || type == kGraphEnd) {
+      return;
+    }
+    const int32_t consumed = HandleRecord(type, length, cursor, st);
+    // What a short record's reads took beyond its end is stepped back over.
+    if (consumed >= 0 && consumed != length) {
+      LocalSeek(file, length - consumed, kSeekCurrent);
+    }
+  }
+}
+
+void PrimeFont(FilterState *st) {
+  uint8_t *font = st->fontRec;
+  PutU16(font, kFontHeight, 300);
+  PutU16(font, kFontWidth, 0);
+  PutU16(font, kFontWeight, 400);
+  font[kFontStrikeOut] = 0;
+  font[kFontCharSet] = 0;
+  font[kFontOutPrecision] = 0;
+  font[kFontClipPrecision] = 0;
+  font[kFontQuality] = 0;
+  font[kFontPitchFamily] = 16;
+  std::memset(font + kFontFace, 0, kFontFaceSize);
+  std::memcpy(font + kFontFace, "Arial", 5);
+}
+
+// The length of a label entry's text, within its 16 bytes.
+int16_t LabelLength(const char *label) {
+  int16_t n = 0;
+  while (n < kLabelSize && label[n] != '\0') {
+    ++n;
+  }
+  return n;
+}
+
+// Widens the legend to its longest text and grows the frame to hold it, moved
+// right by one category slot; the legend itself keeps its place.
+void FitLegend(FilterState *st) {
+  GraphSection &g = st->section.graph;
+  for (const char *label : g.legendLabels) {
+    const int16_t n = LabelLength(label);
+    if (n > g.legendTextMax) {
+      g.legendTextMax = n;
+    }
+  }
+  if (g.legendTextMax == 0 || g.legendRect.top >= g.plotRect.bottom) {
+    return;
+  }
+  Rect16 &legend = g.legendRect;
+  legend.right =
+      static_cast<int16_t>(legend.left + (g.legendTextHeight * (g.legendTextMax + 1)) / 2);
+  const int32_t slot = (g.plotRect.right - g.plotRect.left) / g.categoryCount;
+  const Rect16 moved{static_cast<int16_t>(legend.left + slot), legend.top,
+                     static_cast<int16_t>(legend.right + slot), legend.bottom};
+  ExtendFrame(moved, st);
+}
+
+}  // namespace
 
 int16_t SetUpGraph(FilterState *st) {
-  st->save.graphIndex = static_cast<int16_t>(st->save.graphIndex + 1);
-  return 0;
+  SaveData &save = st->save;
+  GraphSection &g = st->section.graph;
+  // graphIndex and graphCount come back from the host with SaveData: only an
+  // index inside the list has a definition to read.
+  const int32_t index = save.graphIndex;
+  const bool listed = st->graphPosList != nullptr && index >= 0 && index < save.graphCount &&
+                      static_cast<uint32_t>(index) < st->graphPosCapacity;
+  if (listed) {
+    LocalSeek(st->file, static_cast<int32_t>(st->graphPosList[index]), kSeekSet);
+  }
+  save.graphIndex = static_cast<int16_t>(save.graphIndex + 1);
+  StartSection(st);
+  if (listed) {
+    ReadDefinition(st);
+  }
+  g.dataSheet = g.series[0].rangeSheet;
+  SendPalette(st);
+  PrimeFont(st);
+  g.valueSpan = static_cast<int32_t>(static_cast<uint32_t>(g.axisMax) -
+                                     static_cast<uint32_t>(g.axisMin));
+  FitLegend(st);
+  CallSetDrawingFrame(g.drawingFrame, st);
+  return ScaleAxis(st);
 }
 
 }  // namespace qpw

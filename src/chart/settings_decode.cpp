@@ -1,0 +1,70 @@
+#include "chart/settings_decode.h"
+
+#include <cstring>
+
+#include "chart/lzw_decode.h"
+#include "chart/settings_apply.h"
+#include "core/platform_memory.h"
+#include "input/local_file.h"
+
+namespace qpw {
+namespace {
+
+constexpr uint16_t kSettingsDataType = 730;
+constexpr uint16_t kFixedLengthType = 833;
+constexpr uint16_t kFixedLengthBody = 75;
+
+// The decoder's module-level storage: the bit reader of the stream being
+// expanded and the state block whose notebook the record source reads.
+struct SettingsDecoderStorage {
+  LzwBitReader reader;
+  FilterState *state;
+};
+SettingsDecoderStorage decoderStorage;
+
+}  // namespace
+
+void SetSettingsRecordState(FilterState *st) { decoderStorage.state = st; }
+
+int32_t ReadSettingsRecord(uint16_t *length, const uint8_t **body) {
+  FilterState *st = decoderStorage.state;
+  LocalFile *file = st->file;
+  const uint16_t type = LocalGetWord(file);
+  uint16_t bodyLength = LocalGetWord(file);
+  if (type == kFixedLengthType) {
+    bodyLength = kFixedLengthBody;
+  }
+  const uint16_t kept = bodyLength < kSettingsInBufSize ? bodyLength : kSettingsInBufSize;
+  for (uint16_t i = 0; i < kept; ++i) {
+    st->settingsInBuf[i] = static_cast<uint8_t>(LocalGetByte(file));
+  }
+  if (bodyLength > kept) {
+    LocalSeek(file, bodyLength - kept, kSeekCurrent);
+  }
+  *length = kept;
+  *body = st->settingsInBuf;
+  return static_cast<int32_t>(type) - kSettingsDataType;
+}
+
+int16_t DecodeSettings(ConvertedSettings *converted, SettingsRecordSource source) {
+  uint16_t length = 0;
+  const uint8_t *body = nullptr;
+  if (source(&length, &body) != 0) {
+    return 0;
+  }
+  auto *work = static_cast<LzwWork *>(PlatformAlloc(kLzwWorkSize));
+  if (work == nullptr) {
+    return 0;
+  }
+  uint8_t decoded[kStoredSettingsSize] = {};
+  LzwExpand(body, length, decoded, work, kStoredSettingsSize, &decoderStorage.reader);
+  // The expansion is finished: the working block holds the defaults now.
+  auto *defaults = reinterpret_cast<uint8_t *>(work);
+  BuildDefaultSettings(defaults);
+  MergeDefaultSettings(decoded, defaults);
+  ConvertSettings(converted, decoded);
+  PlatformFree(work);
+  return 0;
+}
+
+}  // namespace qpw
