@@ -122,12 +122,10 @@ void ScaleAutomatically(GraphSection &g) {
   // A span that is not finite (extremes rounded out beyond the double range)
   // gives the search nothing to go by.
   if (std::isfinite(span)) {
-    while (e < kExponentBound &&
-           (span * PowerOfTen(e) < 2.0 || stepSize * PowerOfTen(e) < 1.0)) {
+    while (e < kExponentBound && (span * PowerOfTen(e) < 2.0 || stepSize * PowerOfTen(e) < 1.0)) {
       ++e;
     }
-    while (e > -kExponentBound &&
-           (span * PowerOfTen(e) > 1e6 || stepSize * PowerOfTen(e) > 1e6)) {
+    while (e > -kExponentBound && (span * PowerOfTen(e) > 1e6 || stepSize * PowerOfTen(e) > 1e6)) {
       --e;
     }
   }

@@ -311,8 +311,8 @@ int16_t SetUpGraph(FilterState *st) {
   g.dataSheet = g.series[0].rangeSheet;
   SendPalette(st);
   PrimeFont(st);
-  g.valueSpan = static_cast<int32_t>(static_cast<uint32_t>(g.axisMax) -
-                                     static_cast<uint32_t>(g.axisMin));
+  g.valueSpan =
+      static_cast<int32_t>(static_cast<uint32_t>(g.axisMax) - static_cast<uint32_t>(g.axisMin));
   FitLegend(st);
   CallSetDrawingFrame(g.drawingFrame, st);
   return ScaleAxis(st);

@@ -73,7 +73,8 @@ void FillLabelTexts(uint16_t firstRow, uint8_t firstCol, uint16_t lastRow, uint8
     const auto column = static_cast<uint8_t>(LocalGetByte(file));
     LocalGetByte(file);
     const uint16_t row = LocalGetWord(file);
-    const bool inside = column >= firstCol && column <= lastCol && row >= firstRow && row <= lastRow;
+    const bool inside =
+        column >= firstCol && column <= lastCol && row >= firstRow && row <= lastRow;
     if (!inside && length > 4) {
       LocalSeek(file, length - 4, kSeekCurrent);
       continue;

@@ -24,8 +24,8 @@ void LzwStartReader(const uint8_t *data, uint32_t length, LzwBitReader *reader) 
 }
 
 uint16_t LzwNextCode(LzwBitReader *reader) {
-  const uint64_t endBit = static_cast<uint64_t>(reader->bytePos) * 8u + reader->bitOffset +
-                          reader->width;
+  const uint64_t endBit =
+      static_cast<uint64_t>(reader->bytePos) * 8u + reader->bitOffset + reader->width;
   if (endBit > static_cast<uint64_t>(reader->length) * 8u) {
     return kLzwEndCode;
   }

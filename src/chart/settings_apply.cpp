@@ -13,7 +13,9 @@ constexpr int32_t kExponentBound = 1000000000;
 constexpr uint16_t kSolidPattern = 154;
 
 // Coordinates are 16-bit: sums wrap.
-int16_t Sum16(int32_t a, int32_t b) { return static_cast<int16_t>(a + b); }
+int16_t Sum16(int32_t a, int32_t b) {
+  return static_cast<int16_t>(a + b);
+}
 
 // Graph types whose y-axis title always takes its automatic place.
 bool HasFixedYTitle(uint32_t graphType) {
@@ -32,8 +34,7 @@ bool HasFixedYTitle(uint32_t graphType) {
 
 // A stored placement is used when it is given, not automatic, and valid.
 bool UsesStoredPlace(uint16_t flags, const Rect16 &rect) {
-  return (flags & kFlagPositionGiven) != 0 && (flags & kFlagAutoPosition) == 0 &&
-         RectIsValid(rect);
+  return (flags & kFlagPositionGiven) != 0 && (flags & kFlagAutoPosition) == 0 && RectIsValid(rect);
 }
 
 // The power of ten that brings a manual scale's span and step into
@@ -43,14 +44,12 @@ int32_t ManualScaleExponent(double span, double step) {
   const bool spanCounts = std::isfinite(span) && span != 0.0;
   const bool stepCounts = std::isfinite(step) && step != 0.0;
   int32_t e = 0;
-  while (e < kExponentBound &&
-         ((spanCounts && span * PowerOfTen(e) < 1.0) ||
-          (stepCounts && std::fabs(step * PowerOfTen(e)) < 1.0))) {
+  while (e < kExponentBound && ((spanCounts && span * PowerOfTen(e) < 1.0) ||
+                                (stepCounts && std::fabs(step * PowerOfTen(e)) < 1.0))) {
     ++e;
   }
-  while (e > -kExponentBound &&
-         ((spanCounts && span * PowerOfTen(e) > 1e6) ||
-          (stepCounts && std::fabs(step * PowerOfTen(e)) > 1e6))) {
+  while (e > -kExponentBound && ((spanCounts && span * PowerOfTen(e) > 1e6) ||
+                                 (stepCounts && std::fabs(step * PowerOfTen(e)) > 1e6))) {
     --e;
   }
   return e;
@@ -108,7 +107,9 @@ void ApplyLegend(const ConvertedSettings *converted, FilterState *st) {
 
 }  // namespace
 
-bool RectIsValid(const Rect16 &rect) { return rect.right > rect.left && rect.top < rect.bottom; }
+bool RectIsValid(const Rect16 &rect) {
+  return rect.right > rect.left && rect.top < rect.bottom;
+}
 
 void ApplyTitle(const ConvertedTitle *title, TextBlock *block) {
   if (title->text[0] == '\0') {
@@ -150,13 +151,12 @@ void ApplySettings(const ConvertedSettings *converted, FilterState *st) {
   const Rect16 &plot = g.plotRect;
   const ConvertedTitle &main = titles[kMainTitle];
   if (UsesStoredPlace(main.flags, main.rect)) {
-    g.titleAnchor = Point16{static_cast<int16_t>(Sum16(main.rect.left, main.rect.right) / 2),
-                            main.rect.bottom};
+    g.titleAnchor =
+        Point16{static_cast<int16_t>(Sum16(main.rect.left, main.rect.right) / 2), main.rect.bottom};
   } else {
-    const int32_t y =
-        plot.top - (4 * g.mainTitle.height) / 3 - (4 * g.subTitle.height) / 3 - 80;
-    g.titleAnchor = Point16{static_cast<int16_t>(Sum16(plot.left, plot.right) / 2),
-                            static_cast<int16_t>(y)};
+    const int32_t y = plot.top - (4 * g.mainTitle.height) / 3 - (4 * g.subTitle.height) / 3 - 80;
+    g.titleAnchor =
+        Point16{static_cast<int16_t>(Sum16(plot.left, plot.right) / 2), static_cast<int16_t>(y)};
   }
 
   ApplyTitle(&titles[kXTitle], &g.xTitle);
@@ -183,8 +183,8 @@ void ApplySettings(const ConvertedSettings *converted, FilterState *st) {
     series.fillColour = from.fillColour;
     series.lineStyle = from.lineStyle;
     series.edgeColour = from.edgeColour;
-    series.fillPattern = from.fillPattern <= 1 ? kSolidPattern
-                                               : static_cast<uint16_t>(from.fillPattern & 0xFFu);
+    series.fillPattern =
+        from.fillPattern <= 1 ? kSolidPattern : static_cast<uint16_t>(from.fillPattern & 0xFFu);
   }
 }
 

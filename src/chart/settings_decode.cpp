@@ -24,7 +24,9 @@ SettingsDecoderStorage decoderStorage;
 
 }  // namespace
 
-void SetSettingsRecordState(FilterState *st) { decoderStorage.state = st; }
+void SetSettingsRecordState(FilterState *st) {
+  decoderStorage.state = st;
+}
 
 int32_t ReadSettingsRecord(uint16_t *length, const uint8_t **body) {
   FilterState *st = decoderStorage.state;

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <initializer_list>
 
 #include "chart/settings_decode.h"
 #include "core/byte_order.h"
