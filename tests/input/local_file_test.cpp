@@ -20,6 +20,7 @@ struct FakeFile {
   uint32_t claimExtra = 0;         // added to the count reported
   bool failRead = false;
   bool failSeek = false;
+  bool failTell = false;
   std::vector<std::string> log;
 };
 
@@ -58,6 +59,9 @@ int32_t FakeSeek(HostFile *f, uint32_t mode, int32_t offset) {
 int32_t FakeTell(HostFile *f, uint32_t *pos) {
   FakeFile *self = Self(f);
   self->log.push_back("tell");
+  if (self->failTell) {
+    return 1;
+  }
   *pos = self->pos;
   return 0;
 }
@@ -169,6 +173,17 @@ TEST(LocalFile, FillSeeksTheHostWhenItHasMoved) {
   r.host.pos = 77;
   EXPECT_EQ(qpw::LocalGetByte(r.file), bytes[0]);
   EXPECT_EQ(r.host.log, (std::vector<std::string>{"tell", "seek 0 0", "read 2048"}));
+}
+
+TEST(LocalFile, FillSeeksTheHostWhenItCannotTellItsPosition) {
+  const std::vector<uint8_t> bytes = Pattern(3000);
+  Reader r(bytes);
+  r.host.failTell = true;
+  ReadBytes(2048, r.file);
+  r.host.pos = 5;
+  EXPECT_EQ(qpw::LocalGetByte(r.file), bytes[2048]);
+  EXPECT_EQ(r.host.log, (std::vector<std::string>{"tell", "seek 0 0", "read 2048", "tell",
+                                                  "seek 0 2048", "read 2048"}));
 }
 
 TEST(LocalFile, TellFollowsMixedReadsAndSeeks) {

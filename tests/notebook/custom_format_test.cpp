@@ -38,12 +38,14 @@ Analysed Analyse(const std::vector<uint8_t> &body, uint16_t countBefore = 0) {
 }
 
 std::vector<uint8_t> Body(uint16_t id, const std::string &text, bool withNul = true) {
-  std::vector<uint8_t> body = {static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>(id >> 8)};
-  body.insert(body.end(), text.begin(), text.end());
+  std::string body;
+  body += static_cast<char>(id & 0xFF);
+  body += static_cast<char>(id >> 8);
+  body += text;
   if (withNul) {
-    body.push_back(0);
+    body += '\0';
   }
-  return body;
+  return std::vector<uint8_t>(body.begin(), body.end());
 }
 
 TEST(CustomFormat, FormatTextsGiveTheirDisplayFields) {
