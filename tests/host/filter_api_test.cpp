@@ -1,0 +1,48 @@
+#include "host/filter_api.h"
+
+#include <gtest/gtest.h>
+
+#include "builder/notebook_builder.h"
+#include "support/notebook_session.h"
+
+namespace qpwhost {
+namespace {
+
+TEST(FilterApi, TakesEveryEntryFromTheTable) {
+  const FilterApi api = FilterApiFromGetRtns(&PxGetRtns);
+  EXPECT_TRUE(FilterApiComplete(api));
+  EXPECT_EQ(api.streamOpen, &PxStreamOpen);
+  EXPECT_EQ(api.streamSeek, &PxStreamSeek);
+  EXPECT_EQ(api.getInfo, &PxGetInfo);
+  EXPECT_EQ(api.localUp, &PxLocalUp);
+  EXPECT_EQ(api.setSoRtn, &PxSetSoRtn);
+  EXPECT_EQ(api.getSectionData, &PxGetSectionData);
+  EXPECT_EQ(api.setSectionData, &PxSetSectionData);
+  EXPECT_EQ(api.doSpecial, &PxDoSpecial);
+  EXPECT_EQ(api.library, nullptr);
+  EXPECT_FALSE(FilterApiComplete(FilterApiFromGetRtns(nullptr)));
+}
+
+TEST(FilterApi, LoadReportsAMissingLibrary) {
+  FilterApi api;
+  std::string error;
+  EXPECT_FALSE(LoadFilterLibrary("/nonexistent/libqpwfilter.so", &api, &error));
+  EXPECT_EQ(error.rfind("/nonexistent/libqpwfilter.so: ", 0), 0u) << error;
+  EXPECT_FALSE(FilterApiComplete(api));
+}
+
+TEST(TraceNotebook, RunsTheLinkedLibrary) {
+  qpwb::NotebookBuilder nb;
+  nb.Header(qpwb::kVersionQpw).Trailer().Eof();
+  const qpwtest::TraceResult refused = qpwtest::TraceNotebook(nb.Bytes(), QPW_FILE_ID_QPW6);
+  EXPECT_EQ(refused.openResult, QPW_ERR_VERSION);
+  EXPECT_TRUE(refused.lines.empty());
+  // File id 0: 1420 for this version word, which accepts it; no sheet follows.
+  const qpwtest::TraceResult noSheet = qpwtest::TraceNotebook(nb.Bytes());
+  EXPECT_EQ(noSheet.openResult, QPW_ERR_NO_SHEET);
+  EXPECT_TRUE(noSheet.session.allocated);
+  EXPECT_EQ(noSheet.session.userValueFaults, 0u);
+}
+
+}  // namespace
+}  // namespace qpwhost
