@@ -23,10 +23,10 @@ struct HostCall {
   // The record or body passed by pointer: DataCell 32 bytes, TextCellHeader 6,
   // ColumnInfo 48, drawing frame 20, DrawOp/DrawAttr body `length` bytes
   // (empty for a null body).
-  std::vector<uint8_t> record;
+  std::vector<uint8_t> record{};
   // SetSectionName: the name up to its NUL; EmitTextCell/EmitTextMore: the
   // `count` bytes of the piece (empty for a null text).
-  std::vector<uint8_t> text;
+  std::vector<uint8_t> text{};
   // Set by the handler: the routine's result (only SoEmitBreak's is read by
   // the library) and, for SoQueryHost, the value stored in *answer (it starts
   // as the value found there).

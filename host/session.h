@@ -20,10 +20,10 @@ namespace qpwhost {
 // PxStreamTell, SectionData, and where the session stood.
 struct SavedPosition {
   std::array<uint8_t, QPW_SAVE_DATA_SIZE> saveData{};
-  std::vector<uint8_t> sectionData;  // QPW_SECTION_DATA_SIZE bytes
-  int section = 0;                   // index of the section, in section order
-  bool sectionStarted = false;       // false: PxStreamSection comes next
-  bool finished = false;             // saved after the last section's break
+  std::vector<uint8_t> sectionData{};  // QPW_SECTION_DATA_SIZE bytes
+  int section = 0;                     // index of the section, in section order
+  bool sectionStarted = false;         // false: PxStreamSection comes next
+  bool finished = false;               // saved after the last section's break
 };
 
 struct Session;
@@ -33,11 +33,11 @@ struct SessionOptions {
   uint16_t lastColumn = 255;  // (high 16 bits)
   uint32_t pauseEvery = 0;    // answer every Nth kind-4 break with 1; 0 = never
   // Sees every routine call once its result and answer are set.
-  std::function<void(const HostCall &)> observer;
+  std::function<void(const HostCall &)> observer{};
   // Called whenever a PxStreamRead has returned (after a paused kind-4 break
   // or a section break): the place where a host may SavePosition and
   // RestorePosition. Reading goes on from wherever the session then stands.
-  std::function<void(Session &)> onRead;
+  std::function<void(Session &)> onRead{};
   // Restored right after a successful open (a position saved in another session).
   const SavedPosition *resumeFrom = nullptr;
   // Hard bound on PxStreamRead calls, so a faulty library cannot hang the host.
@@ -53,9 +53,9 @@ struct SessionResult {
   bool allocated = false;  // PxAllocProc and PxLocalUp gave a block and a LocalFile
   int16_t openResult = 0;
   std::array<uint8_t, QPW_OPEN_INFO_SIZE> openInfo{};
-  std::vector<SectionResult> sections;  // one per PxStreamSection call
-  bool completed = false;               // a kind-2 break ended the reading
-  uint64_t reads = 0;                   // PxStreamRead calls
+  std::vector<SectionResult> sections{};  // one per PxStreamSection call
+  bool completed = false;                 // a kind-2 break ended the reading
+  uint64_t reads = 0;                     // PxStreamRead calls
   // Why reading stopped early: a read that sent no break at all, or maxReads.
   bool stalled = false;
   bool readLimit = false;

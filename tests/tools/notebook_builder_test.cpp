@@ -103,6 +103,30 @@ TEST(NotebookBuilder, SheetIsWrittenColumnMajor) {
             (Bytes{202, 0, 1, 0, 0, 150, 0, 0, 0, 203, 0, 0, 0}));
 }
 
+TEST(NotebookBuilder, HeaderExampleReadsAsAList) {
+  NotebookBuilder nb;
+  nb.Header(kVersionQpw)
+      .Style(0x32, 3, 1)
+      .Font(0x01)
+      .AddSheet({0, "Data", {Int(0, 0, 7), Label(1, 0, "x")}})
+      .Trailer()
+      .Eof();
+  const Bytes expected = Of(NotebookBuilder()
+                                .Header(kVersionQpw)
+                                .Style(0x32, 3, 1)
+                                .Font(0x01)
+                                .SheetBegin(0)
+                                .SheetName("Data")
+                                .Dimensions({{0, 0}, {1, 0}})
+                                .CellRecord(Int(0, 0, 7))
+                                .CellRecord(Label(1, 0, "x"))
+                                .SheetEnd()
+                                .Trailer(kTrailer)
+                                .Eof());
+  EXPECT_EQ(nb.Bytes(), expected);
+  EXPECT_EQ(nb.Position(), expected.size());
+}
+
 TEST(NotebookBuilder, GraphDefinition) {
   Graph graph;
   graph.name = "G";

@@ -91,10 +91,10 @@ struct Cell {
   CellKind kind = CellKind::kBlank;
   int16_t integer = 0;    // kInteger
   double number = 0;      // kFloat, kFormula
-  std::string text;       // kLabel, kFormulaText (bytes as they stand, no NUL)
+  std::string text{};     // kLabel, kFormulaText (bytes as they stand, no NUL)
   uint8_t prefix = '\'';  // kLabel, kFormulaText
   uint16_t style = 0;     // style number; written as style << 3
-  ByteVector formula;     // kFormula, kFormulaText: bytes after the cached result
+  ByteVector formula{};   // kFormula, kFormulaText: bytes after the cached result
 };
 
 Cell Blank(uint8_t col, uint16_t row, uint16_t style = 0);
@@ -143,26 +143,26 @@ ByteVector RangeBody(const Range &range);
 
 struct Sheet {
   uint8_t index = 0;
-  std::string name;                                   // empty: no sheet-name record
-  std::vector<Cell> cells;                            // any order; written column-major
-  std::optional<int16_t> defaultWidth;                // default-width record (raw units)
-  std::vector<std::pair<uint16_t, uint16_t>> widths;  // column-width records (col, raw width)
+  std::string name{};                                   // empty: no sheet-name record
+  std::vector<Cell> cells{};                            // any order; written column-major
+  std::optional<int16_t> defaultWidth{};                // default-width record (raw units)
+  std::vector<std::pair<uint16_t, uint16_t>> widths{};  // column-width records (col, raw width)
   // Dimensions entries; when absent, (lowest col, lowest row) and (highest
   // col, highest row) of the cells, or an empty body for a sheet without cells.
-  std::optional<std::vector<CellRef>> dimensions;
+  std::optional<std::vector<CellRef>> dimensions{};
 };
 
 struct Series {
-  Range range;
-  std::string legend;  // empty: no legend-text record
+  Range range{};
+  std::string legend{};  // empty: no legend-text record
 };
 
 struct Graph {
-  std::string name;
-  std::optional<Range> categories;  // record 703
-  std::optional<Range> legends;     // record 705
-  std::vector<Series> series;
-  std::optional<ByteVector> settings;  // records 717 and 730 (730's body as given)
+  std::string name{};
+  std::optional<Range> categories{};  // record 703
+  std::optional<Range> legends{};     // record 705
+  std::vector<Series> series{};
+  std::optional<ByteVector> settings{};  // records 717 and 730 (730's body as given)
 };
 
 // ---------------------------------------------------------------------------

@@ -24,11 +24,11 @@ struct RandomOptions {
 struct RandomNotebook {
   ByteVector bytes;
   uint16_t version = kVersionQpw;
-  std::vector<ByteVector> styles;       // style bodies in table order: style n is styles[n-1]
-  std::vector<uint8_t> fontAttributes;  // attribute byte of font n is fontAttributes[n-1]
-  std::vector<std::pair<uint16_t, std::string>> customFormats;  // (id, text)
-  std::vector<Graph> graphs;
-  std::vector<Sheet> sheets;  // in file order
+  std::vector<ByteVector> styles{};       // style bodies in table order: style n is styles[n-1]
+  std::vector<uint8_t> fontAttributes{};  // attribute byte of font n is fontAttributes[n-1]
+  std::vector<std::pair<uint16_t, std::string>> customFormats{};  // (id, text)
+  std::vector<Graph> graphs{};
+  std::vector<Sheet> sheets{};  // in file order
 };
 
 // Layout: header, styles, fonts, custom formats, graph definitions, sheets,
