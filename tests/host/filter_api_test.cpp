@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "builder/notebook_builder.h"
+#include "host/memory_file.h"
+#include "host/session.h"
 #include "support/notebook_session.h"
 
 namespace qpwhost {
@@ -29,6 +31,25 @@ TEST(FilterApi, LoadReportsAMissingLibrary) {
   EXPECT_FALSE(LoadFilterLibrary("/nonexistent/libqpwfilter.so", &api, &error));
   EXPECT_EQ(error.rfind("/nonexistent/libqpwfilter.so: ", 0), 0u) << error;
   EXPECT_FALSE(FilterApiComplete(api));
+}
+
+// The shared library built beside the tests (ctest runs them in the build directory).
+TEST(FilterApi, LoadsTheSharedLibraryAndRunsIt) {
+  FilterApi api;
+  std::string error;
+  ASSERT_TRUE(LoadFilterLibrary("./libqpwfilter.so", &api, &error)) << error;
+  EXPECT_TRUE(FilterApiComplete(api));
+  EXPECT_NE(api.library, nullptr);
+  EXPECT_NE(api.streamOpen, &PxStreamOpen);
+  qpwb::NotebookBuilder nb;
+  nb.Header(qpwb::kVersionQpw).Eof();
+  MemoryFile file = MakeMemoryFile(nb.Bytes().data(), nb.Bytes().size());
+  const SessionResult r = RunSession(api, &file.host, QPW_FILE_ID_QPW6);
+  EXPECT_EQ(r.openResult, QPW_ERR_VERSION);
+  EXPECT_EQ(r.openInfo[QPW_OPEN_INFO_MAGIC], 121);
+  EXPECT_GT(file.readCalls, 0u);
+  UnloadFilterLibrary(&api);
+  EXPECT_EQ(api.library, nullptr);
 }
 
 TEST(TraceNotebook, RunsTheLinkedLibrary) {
