@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/byte_order.h"
-#include "host/trace.h"
 #include "host/filter_api.h"
+#include "host/trace.h"
 
 namespace qpwtest {
 namespace {
@@ -147,9 +147,9 @@ std::string Brief(const std::string &line) {
 }
 
 Stream &Stream::Font(int height, int escapement) {
-  lines_.push_back(AttrHead(QPW_ATTR_FONT, "Font", QPW_LOGFONT_SIZE) +
-                   R"(,"height":)" + std::to_string(height) + R"(,"escapement":)" +
-                   std::to_string(escapement) + R"(,"face":"Arial"})");
+  lines_.push_back(AttrHead(QPW_ATTR_FONT, "Font", QPW_LOGFONT_SIZE) + R"(,"height":)" +
+                   std::to_string(height) + R"(,"escapement":)" + std::to_string(escapement) +
+                   R"(,"face":"Arial"})");
   return *this;
 }
 
@@ -202,9 +202,9 @@ Stream &Stream::Polygon(const std::vector<std::pair<int, int>> &points) {
 }
 
 Stream &Stream::Text(int x, int y, int align, const std::string &text) {
-  lines_.push_back(OpHead(QPW_OP_TEXT, "Text", 8 + text.size()) + R"(,"x":)" +
-                   std::to_string(x) + R"(,"y":)" + std::to_string(y) + R"(,"align":)" +
-                   std::to_string(align) + R"(,"text":)" + Quoted(text) + "}");
+  lines_.push_back(OpHead(QPW_OP_TEXT, "Text", 8 + text.size()) + R"(,"x":)" + std::to_string(x) +
+                   R"(,"y":)" + std::to_string(y) + R"(,"align":)" + std::to_string(align) +
+                   R"(,"text":)" + Quoted(text) + "}");
   return *this;
 }
 

@@ -50,9 +50,20 @@ TEST(DrawOutput, AttributeBodies) {
   // Reserved fields stay 0; the second pen differs only where it was changed.
   EXPECT_EQ(HexOf(lines[0]), "000001000100000000000002");
   EXPECT_EQ(HexOf(lines[1]), "030005000500000056341200");
-  EXPECT_EQ(HexOf(lines[2]), "02000000" "00ff0000" "0300" "0000");
-  EXPECT_EQ(HexOf(lines[3]), "3200" "0000" "8403" "0000" "9001" "00000000000000" "10" +
-                                 HexText("Arial") + std::string(54, '0'));
+  EXPECT_EQ(HexOf(lines[2]),
+            "02000000"
+            "00ff0000"
+            "0300"
+            "0000");
+  EXPECT_EQ(HexOf(lines[3]),
+            "3200"
+            "0000"
+            "8403"
+            "0000"
+            "9001"
+            "00000000000000"
+            "10" +
+                HexText("Arial") + std::string(54, '0'));
   EXPECT_EQ(Brief(lines[3]), Stream().Font(50, 900).lines()[0]);
   EXPECT_EQ(HexOf(lines[4]), "0200");
   EXPECT_EQ(Brief(lines[4]), Stream().Hatch(2).lines()[0]);
@@ -152,24 +163,35 @@ TEST(DrawMarker, EveryStyle) {
   const Lines up = Stream().Polygon({{20, 20}, {30, 40}, {10, 40}}).lines();
   const Lines circle = Stream().Ellipse(10, 20, 30, 40).lines();
   const Lines plus = Stream().Line(10, 30, 30, 30).Line(20, 20, 20, 40).lines();
-  const Lines plusBox = Stream().Line(10, 30, 30, 30).Line(20, 20, 20, 40).Rect(10, 20, 30, 40).lines();
+  const Lines plusBox =
+      Stream().Line(10, 30, 30, 30).Line(20, 20, 20, 40).Rect(10, 20, 30, 40).lines();
   const Lines cross = Stream().Line(10, 20, 30, 40).Line(30, 20, 10, 40).lines();
-  const Lines crossBox = Stream().Line(10, 20, 30, 40).Line(30, 20, 10, 40).Rect(30, 20, 10, 40).lines();
+  const Lines crossBox =
+      Stream().Line(10, 20, 30, 40).Line(30, 20, 10, 40).Rect(30, 20, 10, 40).lines();
   const Lines hourglass = Stream().Polygon({{10, 20}, {30, 20}, {10, 40}, {30, 40}}).lines();
   const MarkerCase cases[] = {
-      {0, 154, 0, 0, square},       {1, 154, 1, 0, square},
-      {2, 154, 0, 0, down},         {3, 154, 1, 0, down},
-      {4, 154, 0, 0, circle},       {5, 154, 1, 0, circle},
-      {6, 154, 0, 0, up},           {7, 154, 1, 0, up},
-      {8, 154, 1, 0, plus},         {9, 154, 1, 0, plusBox},
-      {10, 154, 1, 0, cross},       {11, 154, 1, 0, crossBox},
-      {12, 154, 1, 0, hourglass},   {13, 154, 0, 0, hourglass},
+      {0, 154, 0, 0, square},
+      {1, 154, 1, 0, square},
+      {2, 154, 0, 0, down},
+      {3, 154, 1, 0, down},
+      {4, 154, 0, 0, circle},
+      {5, 154, 1, 0, circle},
+      {6, 154, 0, 0, up},
+      {7, 154, 1, 0, up},
+      {8, 154, 1, 0, plus},
+      {9, 154, 1, 0, plusBox},
+      {10, 154, 1, 0, cross},
+      {11, 154, 1, 0, crossBox},
+      {12, 154, 1, 0, hourglass},
+      {13, 154, 0, 0, hourglass},
       {14, 154, 1, 0, Stream().Line(20, 20, 20, 40).lines()},
       {15, 154, 1, 0, Stream().Line(10, 30, 30, 30).lines()},
       // Past the table: a circle with the brush style the caller left.
-      {20, 154, 2, 0, circle},      {999, 154, 2, 0, circle},
+      {20, 154, 2, 0, circle},
+      {999, 154, 2, 0, circle},
       // A fill pattern other than 154 hatches whatever the symbol.
-      {20, 7, 2, 1, circle},        {0, 7, 2, 1, square},
+      {20, 7, 2, 1, circle},
+      {0, 7, 2, 1, square},
       {3, 11, 2, 5, down},
   };
   for (const MarkerCase &c : cases) {
