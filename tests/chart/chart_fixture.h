@@ -1,0 +1,38 @@
+// A state block reading a notebook held in memory, for the graph tests that
+// call the chart routines directly.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "builder/notebook_builder.h"
+#include "core/filter_state.h"
+#include "host/memory_file.h"
+#include "input/local_file.h"
+
+namespace qpw {
+
+class ChartFile {
+ public:
+  explicit ChartFile(qpwb::ByteVector bytes)
+      : bytes_(std::move(bytes)),
+        memory_(qpwhost::MakeMemoryFile(bytes_.data(), bytes_.size())),
+        state_(std::make_unique<FilterState>()) {
+    state_->file = LocalFileOpen(&memory_.host);
+  }
+  ~ChartFile() { LocalFileClose(state_->file); }
+  ChartFile(const ChartFile &) = delete;
+  ChartFile &operator=(const ChartFile &) = delete;
+
+  FilterState *st() { return state_.get(); }
+  GraphSection &graph() { return state_->section.graph; }
+  uint32_t Tell() const { return LocalTell(state_->file); }
+  void Seek(uint32_t pos) { LocalSeek(state_->file, static_cast<int32_t>(pos), kSeekSet); }
+
+ private:
+  qpwb::ByteVector bytes_;
+  qpwhost::MemoryFile memory_;
+  std::unique_ptr<FilterState> state_;
+};
+
+}  // namespace qpw
