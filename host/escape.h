@@ -1,0 +1,34 @@
+// Text conversions for output: notebook bytes to UTF-8, and the escaping of
+// UTF-8 text for CSV, JSON and HTML.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qpwhost {
+
+// Notebook text is 8-bit; every byte is read as Latin-1 (byte n is U+00nn).
+std::string Latin1ToUtf8(std::string_view bytes);
+
+// One CSV field (RFC 4180): quoted when it holds a comma, a quote, CR or LF,
+// with inner quotes doubled; as it stands otherwise.
+std::string CsvField(std::string_view utf8);
+
+// A JSON string literal with its quotes: quote, backslash and every control
+// character (U+0000-U+001F, U+007F-U+009F) escaped.
+std::string JsonString(std::string_view utf8);
+
+// Text for HTML element content: &, < and > escaped; control characters that
+// HTML does not allow become U+FFFD.
+std::string HtmlText(std::string_view utf8);
+
+// Text for a double-quoted HTML attribute value: as HtmlText, and " escaped.
+std::string HtmlAttribute(std::string_view utf8);
+
+// Text for a plain-text table: every control character becomes a space.
+std::string PlainText(std::string_view utf8);
+
+// The number of characters (code points) of a UTF-8 text.
+size_t CharacterCount(std::string_view utf8);
+
+}  // namespace qpwhost

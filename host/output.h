@@ -1,0 +1,25 @@
+// The output forms of a document: aligned text, CSV, JSON and HTML.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "host/document.h"
+
+namespace qpwhost {
+
+// Every section: sheets as aligned text tables with column letters and row
+// numbers, graphs by name.
+void WriteText(const Document &doc, std::ostream &out);
+
+// One sheet as CSV (RFC 4180, CRLF line ends): its shown texts, one record per
+// row, every record as wide as the columns shown.
+void WriteCsv(const DocSection &sheet, std::ostream &out);
+
+// The whole document as one JSON object (shape in the README).
+void WriteJson(const Document &doc, std::ostream &out);
+
+// One self-contained HTML5 page; `title` is the notebook's file name.
+void WriteHtml(const Document &doc, std::string_view title, std::ostream &out);
+
+}  // namespace qpwhost

@@ -1,0 +1,42 @@
+// The shown text of a data cell: its value written the way its display
+// fields (display type, flags, precision) ask for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qpwhost {
+
+// The fields of one DataCell record, decoded from its wire bytes.
+struct DataCellFields {
+  uint16_t kind = 9;  // QPW_CELL_INTEGER, QPW_CELL_FLOAT or QPW_CELL_EMPTY
+  uint16_t displayType = 0;
+  uint32_t flags = 0;
+  uint16_t precision = 0;
+  uint16_t alignment = 1;
+  uint16_t attributes = 0;
+  int32_t intValue = 0;   // kind 0
+  double floatValue = 0;  // kind 4
+};
+
+// Decodes the QPW_DATA_CELL_SIZE bytes of a DataCell record.
+DataCellFields DecodeDataCell(const uint8_t *record);
+
+// Decimal places shown at most; larger precisions are cut to this.
+constexpr unsigned kMaxDecimals = 15;
+
+// The text of a number in the general form: integers without a point, other
+// values with up to 15 significant digits, very large or small ones as
+// scientific ("1.5E+20").
+std::string GeneralText(double value);
+
+// The text of `value` by the display fields. `originDay` is the Julian day
+// number of serial 0, as the notebook's date origin gives it.
+std::string FormatValue(double value, uint16_t displayType, uint32_t flags, uint16_t precision,
+                        uint32_t originDay);
+
+// The shown text of a data cell: "" for an empty cell (kind 9) or an unknown
+// kind, else its value by FormatValue.
+std::string ShownText(const DataCellFields &cell, uint32_t originDay);
+
+}  // namespace qpwhost
