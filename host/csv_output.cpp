@@ -1,6 +1,14 @@
 // The CSV form (RFC 4180).
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
 #include "host/escape.h"
 #include "host/output.h"
+#include "qpwfilter.h"
 
 namespace qpwhost {
 
@@ -14,6 +22,35 @@ void WriteCsv(const DocSection &sheet, std::ostream &out) {
     }
     out << "\r\n";
   }
+}
+
+std::string CsvFileName(uint32_t number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "sheet-%02u.csv", number);
+  return name;
+}
+
+bool WriteCsvFiles(const Document &doc, const std::string &dir, std::string *error) {
+  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+    *error = dir + ": cannot create the directory: " + std::strerror(errno);
+    return false;
+  }
+  for (const DocSection &s : doc.sections) {
+    if (s.type == QPW_SECTION_GRAPH) {
+      continue;
+    }
+    std::string path = dir + "/" + CsvFileName(s.number);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) {
+      WriteCsv(s, out);
+      out.close();
+    }
+    if (!out) {
+      *error = path + ": cannot be written";
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace qpwhost

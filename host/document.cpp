@@ -1,6 +1,7 @@
 #include "host/document.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "host/escape.h"
 #include "qpwfilter.h"
@@ -84,16 +85,44 @@ const DocCell &CellAt(const DocSection &section, size_t row, uint32_t index) {
   return section.rows[row][index];
 }
 
-std::string SectionLabel(const Document &doc, size_t index) {
-  const DocSection &s = doc.sections[index];
-  if (!s.name.empty()) {
-    return s.name;
+std::string SectionLabel(const DocSection &section) {
+  if (!section.name.empty()) {
+    return section.name;
   }
-  size_t ordinal = 0;
-  for (size_t i = 0; i <= index; ++i) {
-    ordinal += doc.sections[i].type == s.type ? 1u : 0u;
+  return (section.type == QPW_SECTION_GRAPH ? "Graph " : "Sheet ") +
+         std::to_string(section.number);
+}
+
+bool SelectSheet(const std::string &which, Document *doc, std::string *error) {
+  auto sameIgnoringCase = [](const std::string &a, const std::string &b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) ==
+                    std::tolower(static_cast<unsigned char>(y));
+           });
+  };
+  bool number = which.find_first_not_of("0123456789") == std::string::npos;
+  const DocSection *found = nullptr;
+  for (int pass = 0; pass < 2 && found == nullptr; ++pass) {
+    for (const DocSection &s : doc->sections) {
+      if (s.type == QPW_SECTION_GRAPH) {
+        continue;
+      }
+      bool match = number ? which.size() < 10 && std::to_string(s.number) == which
+                   : pass == 0 ? s.name == which
+                               : sameIgnoringCase(s.name, which);
+      if (match) {
+        found = &s;
+        break;
+      }
+    }
   }
-  return (s.type == QPW_SECTION_GRAPH ? "Graph " : "Sheet ") + std::to_string(ordinal);
+  if (found == nullptr) {
+    *error = "the notebook has no sheet " + std::string(number ? "number " : "named ") + which;
+    return false;
+  }
+  DocSection kept = *found;
+  doc->sections.assign(1, std::move(kept));
+  return true;
 }
 
 void StartDocument(DocumentBuilder *b) {
@@ -104,6 +133,10 @@ void StartDocument(DocumentBuilder *b) {
 void OnSectionType(uint16_t type, DocumentBuilder *b) {
   DocSection section;
   section.type = type;
+  for (const DocSection &s : b->doc.sections) {
+    section.number += s.type == type ? 1u : 0u;
+  }
+  section.number += 1;
   b->doc.sections.push_back(std::move(section));
   b->row = 0;
   b->column = 0;

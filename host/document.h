@@ -60,9 +60,14 @@ DocColumn ShownColumn(const DocSection &section, uint32_t index);
 // The cell at (row, index) or an undelivered one.
 const DocCell &CellAt(const DocSection &section, size_t row, uint32_t index);
 
-// The label of section `index` in listings: its name, or "Graph N" / "Sheet N"
-// (N counted from 1 among the sections of its type) when it has none.
-std::string SectionLabel(const Document &doc, size_t index);
+// The label of a section in listings: its name, or "Graph N" / "Sheet N"
+// (its number) when it has none.
+std::string SectionLabel(const DocSection &section);
+
+// Keeps only the sheet `which` names: a number N picks the Nth sheet (from 1),
+// anything else the sheet of that name (exact, else ignoring ASCII case).
+// False, with the cause in *error, when there is no such sheet.
+bool SelectSheet(const std::string &which, Document *doc, std::string *error);
 
 // Spreadsheet letters of a 0-based column (0 A, 25 Z, 26 AA).
 std::string ColumnName(uint32_t column);

@@ -121,7 +121,7 @@ std::string CsvField(std::string_view utf8) {
   return out;
 }
 
-std::string JsonString(std::string_view utf8) {
+std::string JsonText(std::string_view utf8) {
   std::string out = "\"";
   for (size_t i = 0; i < utf8.size();) {
     char32_t cp = NextCodePoint(utf8, i);

@@ -16,7 +16,7 @@ std::string CsvField(std::string_view utf8);
 
 // A JSON string literal with its quotes: quote, backslash and every control
 // character (U+0000-U+001F, U+007F-U+009F) escaped.
-std::string JsonString(std::string_view utf8);
+std::string JsonText(std::string_view utf8);
 
 // Text for HTML element content: &, < and > escaped; control characters that
 // HTML does not allow become U+FFFD.

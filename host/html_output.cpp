@@ -82,9 +82,9 @@ void WriteHtml(const Document &doc, std::string_view title, std::ostream &out) {
     const DocSection &s = doc.sections[i];
     out << "<section>\n";
     if (s.type == QPW_SECTION_GRAPH) {
-      out << "<h2>Graph: " << HtmlText(SectionLabel(doc, i)) << "</h2>\n";
+      out << "<h2>Graph: " << HtmlText(SectionLabel(s)) << "</h2>\n";
     } else {
-      out << "<h2>" << HtmlText(SectionLabel(doc, i)) << "</h2>\n";
+      out << "<h2>" << HtmlText(SectionLabel(s)) << "</h2>\n";
       WriteSheet(s, out);
     }
     out << "</section>\n";

@@ -39,8 +39,8 @@ std::string CellJson(const DocCell &c) {
     case CellKind::kEmpty:
       return "null";
     case CellKind::kText:
-      return "{\"kind\": \"text\", \"value\": " + JsonString(c.text) +
-             ", \"shown\": " + JsonString(c.shown) +
+      return "{\"kind\": \"text\", \"value\": " + JsonText(c.text) +
+             ", \"shown\": " + JsonText(c.shown) +
              ", \"alignment\": " + std::to_string(c.alignment) +
              ", \"attributes\": " + std::to_string(c.attributes) + "}";
     case CellKind::kInteger:
@@ -52,8 +52,7 @@ std::string CellJson(const DocCell &c) {
       value = JsonDouble(c.fields.floatValue);
       break;
   }
-  return "{\"kind\": \"" + kind + "\", \"value\": " + value +
-         ", \"shown\": " + JsonString(c.shown) +
+  return "{\"kind\": \"" + kind + "\", \"value\": " + value + ", \"shown\": " + JsonText(c.shown) +
          ", \"displayType\": " + std::to_string(c.fields.displayType) +
          ", \"flags\": " + std::to_string(c.fields.flags) +
          ", \"precision\": " + std::to_string(c.fields.precision) +
@@ -65,7 +64,7 @@ void WriteSheet(const DocSection &s, std::ostream &out) {
   out << ",\n      \"firstColumn\": " << s.firstColumn << ",\n      \"columns\": [";
   for (uint32_t i = 0; i < s.columnCount; ++i) {
     DocColumn column = ShownColumn(s, i);
-    out << (i == 0 ? "" : ", ") << "{\"name\": " << JsonString(column.name)
+    out << (i == 0 ? "" : ", ") << "{\"name\": " << JsonText(column.name)
         << ", \"width\": " << column.width << "}";
   }
   out << "],\n      \"rows\": [";
@@ -87,7 +86,7 @@ void WriteJson(const Document &doc, std::ostream &out) {
     const DocSection &s = doc.sections[i];
     bool graph = s.type == QPW_SECTION_GRAPH;
     out << (i == 0 ? "\n    {" : ",\n    {") << "\n      \"type\": \""
-        << (graph ? "graph" : "sheet") << "\",\n      \"name\": " << JsonString(s.name);
+        << (graph ? "graph" : "sheet") << "\",\n      \"name\": " << JsonText(s.name);
     if (!graph) {
       WriteSheet(s, out);
     }

@@ -1,7 +1,9 @@
 // The output forms of a document: aligned text, CSV, JSON and HTML.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "host/document.h"
@@ -15,6 +17,14 @@ void WriteText(const Document &doc, std::ostream &out);
 // One sheet as CSV (RFC 4180, CRLF line ends): its shown texts, one record per
 // row, every record as wide as the columns shown.
 void WriteCsv(const DocSection &sheet, std::ostream &out);
+
+// Every sheet as DIR/sheet-NN.csv, NN its number from 01 (names never come
+// from the notebook). Creates DIR when it is missing. False, with the cause
+// in *error, when a file cannot be written.
+bool WriteCsvFiles(const Document &doc, const std::string &dir, std::string *error);
+
+// The file name of sheet number n in a CSV directory: "sheet-01.csv".
+std::string CsvFileName(uint32_t number);
 
 // The whole document as one JSON object (shape in the README).
 void WriteJson(const Document &doc, std::ostream &out);

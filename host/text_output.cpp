@@ -69,10 +69,10 @@ void WriteText(const Document &doc, std::ostream &out) {
       out << '\n';
     }
     if (s.type == QPW_SECTION_GRAPH) {
-      out << "== Graph: " << PlainText(SectionLabel(doc, i)) << " ==\n";
+      out << "== Graph: " << PlainText(SectionLabel(s)) << " ==\n";
       continue;
     }
-    out << "== " << PlainText(SectionLabel(doc, i)) << " ==\n";
+    out << "== " << PlainText(SectionLabel(s)) << " ==\n";
     WriteSheet(s, out);
   }
 }

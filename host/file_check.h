@@ -1,0 +1,40 @@
+// What a file is, before the library sees it: missing, a directory, empty,
+// cut short, no notebook, a notebook of another version, a compound-document
+// container, or a notebook whose records run whole to its end-of-file record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qpwhost {
+
+enum class FileProblem {
+  kNone,
+  kMissing,
+  kCannotOpen,  // permission or another open failure
+  kDirectory,
+  kNotRegular,  // a device, pipe or socket
+  kCannotRead,
+  kEmpty,
+  kCompound,     // D0 CF 11 E0 A1 B1 1A E1: a compound-document container
+  kNotNotebook,  // does not begin with a file-header record (type 0, length 2)
+  kVersion,      // version word other than 0x1001 and 0x1002
+  kTruncated     // a record runs past the end, or no end-of-file record
+};
+
+struct FileCheck {
+  FileProblem problem = FileProblem::kNone;
+  uint16_t version = 0;  // the version word, when there is one
+  std::string cause;     // for a problem: the cause, to follow "<file>: "
+};
+
+// Reads and classifies the file at `path`; its bytes go to *bytes.
+FileCheck CheckNotebookFile(const std::string &path, std::vector<uint8_t> *bytes);
+
+// Classifies the bytes of a file: the file-header record, the version word,
+// then every record's framing up to the end-of-file record (type 1). The
+// record types 833, 907 and 799 are framed as the library reads them.
+FileCheck CheckNotebookBytes(const std::vector<uint8_t> &bytes);
+
+}  // namespace qpwhost

@@ -1,0 +1,40 @@
+// The command line of qpwview.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qpwhost {
+
+enum class OutputForm { kText, kCsv, kJson, kHtml };
+
+struct Options {
+  OutputForm form = OutputForm::kText;
+  bool formGiven = false;
+  std::string outputDir;  // --output DIR (CSV files)
+  std::string htmlFile;   // --html FILE
+  bool trace = false;
+  uint32_t firstColumn = 0;  // --columns A:B, the answer to question 1
+  uint32_t lastColumn = 255;
+  uint32_t pause = 0;  // --pause N: every Nth kind-4 break answered 1 (0: none)
+  bool checkResume = false;
+  std::optional<uint16_t> fileId;  // --id N
+  std::string library;             // --library PATH
+  std::string sheet;               // --sheet NAME|N
+  bool help = false;
+  bool version = false;
+  std::string notebook;
+};
+
+// Parses the arguments after the program name. On a usage error returns
+// false with the cause in *error.
+bool ParseOptions(int argc, const char *const *argv, Options *options, std::string *error);
+
+// A column given as letters ("A", "IV") or as a 0-based number ("0", "255").
+std::optional<uint32_t> ParseColumn(const std::string &text);
+
+// The --help text.
+const char *UsageText();
+
+}  // namespace qpwhost
