@@ -14,17 +14,48 @@ namespace qpwhost {
 
 namespace {
 
-// Two calls are the same when the library passed the same arguments, records
-// and text; what the host answered is not part of it (a paused read answers
-// kind-4 breaks with 1, a straight one with 0).
+// The bytes of a record that the library defines. A data cell's reserved
+// fields, the upper half of a kind-0 value and everything but the kind of an
+// empty cell keep whatever an earlier cell left there, and a column
+// description's reserved word is never filled: after a restore those bytes
+// may differ from the straight read, and no host may read them.
+std::vector<uint8_t> DefinedBytes(const HostCall &call) {
+  std::vector<uint8_t> r = call.record;
+  auto clear = [&r](size_t offset, size_t count) {
+    for (size_t i = offset; i < offset + count && i < r.size(); ++i) {
+      r[i] = 0;
+    }
+  };
+  if (call.id == SO_EMIT_DATA_CELL && r.size() >= QPW_DATA_CELL_SIZE) {
+    uint16_t kind = static_cast<uint16_t>(r[QPW_CELL_KIND] | (r[QPW_CELL_KIND + 1] << 8));
+    if (kind == QPW_CELL_EMPTY) {
+      clear(QPW_CELL_DISPLAY_TYPE, QPW_DATA_CELL_SIZE - QPW_CELL_DISPLAY_TYPE);
+    }
+    if (kind == QPW_CELL_INTEGER) {
+      clear(QPW_CELL_VALUE + 4, 4);
+    }
+    clear(QPW_CELL_RESERVED1, 2);
+    clear(QPW_CELL_RESERVED2, 2);
+    clear(QPW_CELL_RESERVED3, 4);
+  } else if (call.id == SO_EMIT_COLUMN) {
+    clear(QPW_COLUMN_RESERVED, 2);
+  }
+  return r;
+}
+
+// Two calls are the same when the library passed the same arguments, defined
+// record bytes and text; what the host answered is not part of it (a paused
+// read answers kind-4 breaks with 1, a straight one with 0).
 bool SameCall(const HostCall &a, const HostCall &b) {
-  return a.id == b.id && std::equal(a.args, a.args + 3, b.args) && a.record == b.record &&
-         a.text == b.text;
+  return a.id == b.id && std::equal(a.args, a.args + 3, b.args) &&
+         DefinedBytes(a) == DefinedBytes(b) && a.text == b.text;
 }
 
 // The calls compared: all but SoQueryHost, which a resumed read sends once
 // more at the start of each PxStreamRead.
-bool Compared(const HostCall &call) { return call.id != SO_QUERY_HOST; }
+bool Compared(const HostCall &call) {
+  return call.id != SO_QUERY_HOST;
+}
 
 // Follows one read against the straight read from call `next` on.
 struct Follower {
@@ -55,7 +86,7 @@ struct Follower {
 
 struct Snapshot {
   SavedPosition position;
-  size_t call = 0;   // calls of the straight read before the position
+  size_t call = 0;  // calls of the straight read before the position
   size_t stop = 0;  // index of the break among the breaks a host can stop at
 };
 
@@ -150,9 +181,9 @@ ResumeCheck CheckResume(const FilterApi &api, const std::string &path, uint32_t 
     }
     follower.End();
     if (!follower.difference.empty()) {
-      failure = restoring == 0 ? "reading with a stop after every cell: " + follower.difference
-                               : Where(snapshots[restoring - 1], "the same block") +
-                                     follower.difference;
+      failure = restoring == 0
+                    ? "reading with a stop after every cell: " + follower.difference
+                    : Where(snapshots[restoring - 1], "the same block") + follower.difference;
       return;
     }
     if (restoring == snapshots.size()) {

@@ -89,8 +89,7 @@ std::string SectionLabel(const DocSection &section) {
   if (!section.name.empty()) {
     return section.name;
   }
-  return (section.type == QPW_SECTION_GRAPH ? "Graph " : "Sheet ") +
-         std::to_string(section.number);
+  return (section.type == QPW_SECTION_GRAPH ? "Graph " : "Sheet ") + std::to_string(section.number);
 }
 
 bool SelectSheet(const std::string &which, Document *doc, std::string *error) {
@@ -107,7 +106,7 @@ bool SelectSheet(const std::string &which, Document *doc, std::string *error) {
       if (s.type == QPW_SECTION_GRAPH) {
         continue;
       }
-      bool match = number ? which.size() < 10 && std::to_string(s.number) == which
+      bool match = number      ? which.size() < 10 && std::to_string(s.number) == which
                    : pass == 0 ? s.name == which
                                : sameIgnoringCase(s.name, which);
       if (match) {

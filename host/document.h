@@ -37,6 +37,7 @@ struct DocColumn {
 struct DocSection {
   uint16_t type = 0;               // QPW_SECTION_SHEET or QPW_SECTION_GRAPH
   std::string name;                // UTF-8; empty when the library sent none
+  uint32_t number = 0;             // 1, 2, ... among the sections of its type
   std::vector<DocColumn> columns;  // as sent, from column 0
   // Columns shown: firstColumn .. firstColumn + columnCount - 1 (the range the
   // host asked for, within the sheet).

@@ -120,8 +120,8 @@ int CheckResumeOf(const Options &o, const FilterApi &api, uint32_t fileId) {
   if (!check.difference.empty()) {
     return Fail(kExitResumeDiffers, o.notebook + ": resumed reading differs: " + check.difference);
   }
-  std::cout << "check-resume: " << o.notebook << ": " << check.positions
-            << " positions saved (of " << check.breaks << " breaks), " << check.restores
+  std::cout << "check-resume: " << o.notebook << ": " << check.positions << " positions saved (of "
+            << check.breaks << " breaks), " << check.restores
             << " restores into the same and a new block, each identical to the straight read ("
             << check.calls << " calls)\n";
   return kExitOk;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -59,9 +60,71 @@ std::string GroupThousands(const std::string &digits) {
   return out;
 }
 
+// A magnitude as the 15 significant decimal digits a double holds for sure:
+// 0.DIGITS x 10^exponent. Values are rounded in these digits, half away from
+// zero, as a spreadsheet rounds them: 19.95 to one place is 20.0.
+struct Decimal {
+  std::string digits;
+  int exponent = 0;
+};
+
+Decimal ToDecimal(double magnitude) {
+  Decimal d;
+  if (magnitude == 0) {
+    return d;
+  }
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14e", magnitude);  // d.dddddddddddddde+XX
+  d.digits = std::string(1, buf[0]) + std::string(buf + 2, 14);
+  d.exponent = std::atoi(buf + 17) + 1;
+  return d;
+}
+
+// Keeps the first `keep` digits, rounding on the next one.
+void RoundDigits(Decimal *d, int keep) {
+  if (keep < 0) {
+    d->digits.clear();
+    return;
+  }
+  if (static_cast<size_t>(keep) >= d->digits.size()) {
+    return;
+  }
+  bool up = d->digits[static_cast<size_t>(keep)] >= '5';
+  d->digits.resize(static_cast<size_t>(keep));
+  for (size_t i = d->digits.size(); up && i > 0; --i) {
+    up = d->digits[i - 1] == '9';
+    d->digits[i - 1] = up ? '0' : static_cast<char>(d->digits[i - 1] + 1);
+  }
+  if (up) {
+    d->digits.insert(d->digits.begin(), '1');
+    d->exponent += 1;
+  }
+}
+
+char DigitAt(const Decimal &d, int index) {
+  return index >= 0 && static_cast<size_t>(index) < d.digits.size()
+             ? d.digits[static_cast<size_t>(index)]
+             : '0';
+}
+
 // The unsigned text of |value| with `decimals` places, grouped when `comma`.
 std::string MagnitudeText(double value, unsigned decimals, bool comma) {
-  std::string digits = Print("%.*f", static_cast<int>(decimals), std::fabs(value));
+  Decimal d = ToDecimal(std::fabs(value));
+  int places = static_cast<int>(decimals);
+  RoundDigits(&d, d.exponent + places);
+  std::string digits;
+  for (int i = 0; i < d.exponent; ++i) {
+    digits += DigitAt(d, i);
+  }
+  if (digits.empty()) {
+    digits = "0";
+  }
+  if (places > 0) {
+    digits += '.';
+    for (int i = 0; i < places; ++i) {
+      digits += DigitAt(d, d.exponent + i);
+    }
+  }
   return comma ? GroupThousands(digits) : digits;
 }
 
@@ -70,9 +133,20 @@ bool ShowsNegative(double value, const std::string &magnitude) {
   return value < 0 && magnitude.find_first_not_of("0.,") != std::string::npos;
 }
 
+// d.ddE+XX, with at least two exponent digits.
 std::string ScientificText(double value, unsigned decimals) {
-  // C writes at least two exponent digits: 1.50E+03.
-  return Print("%.*E", static_cast<int>(decimals), value);
+  Decimal d = ToDecimal(std::fabs(value));
+  RoundDigits(&d, static_cast<int>(decimals) + 1);
+  std::string text = value < 0 ? "-" : "";
+  text += DigitAt(d, 0);
+  if (decimals > 0) {
+    text += '.';
+    for (unsigned i = 1; i <= decimals; ++i) {
+      text += DigitAt(d, static_cast<int>(i));
+    }
+  }
+  int exponent = d.digits.empty() ? 0 : d.exponent - 1;
+  return text + Print("E%+03d", exponent);
 }
 
 }  // namespace
