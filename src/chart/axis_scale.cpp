@@ -34,6 +34,8 @@ bool InRange(const SeriesRec &s, uint16_t row, uint16_t column, uint16_t sheet) 
 void CollectValues(FilterState *st) {
   GraphSection &g = st->section.graph;
   const int32_t seriesCount = SeriesCount(g);
+  // The pie renderer brings each value back to the scale of its total.
+  g.totalScaleExp = g.scaleExp;
   for (int32_t s = 0; s < seriesCount; ++s) {
     g.series[s].seriesMax = 0.0;
     g.series[s].seriesMin = 0.0;

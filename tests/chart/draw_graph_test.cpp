@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "builder/graph_settings.h"
 #include "chart/graph_section.h"
 #include "draw_fixture.h"
+#include "support/notebook_session.h"
 
 namespace qpwtest {
 namespace {
@@ -129,6 +131,49 @@ TEST(DrawGraph, SeriesScan) {
                       .Rect(116, 1100, 183, 1100)
                       .Rect(316, 1100, 383, 1050)
                       .lines());
+}
+
+TEST(DrawGraph, PieOfANotebookAfterEitherScale) {
+  // Values 0.1, 0.1, 0.2 scale automatically to 0..10 with exponent 1, the
+  // totals summed at exponent 0; the manual scale 0..0.5 step 0.1 has
+  // exponent 1 for values and totals alike. Either way the slices take their
+  // share of the total.
+  for (const bool manual : {false, true}) {
+    qpwb::GraphSettings settings = qpwb::DefaultGraphSettings();
+    settings.graphType = 2;
+    if (manual) {
+      settings.autoScale = 0;
+      settings.scaleMax = 0.5;
+      settings.scaleStep = 0.1;
+    }
+    qpwb::Graph graph;
+    graph.name = "Pie";
+    graph.series = {{qpwb::Range{1, 1, 1, 3}, ""}};
+    graph.settings = qpwb::SettingsDataBody(settings);
+    qpwb::NotebookBuilder nb;
+    nb.Header()
+        .AddGraph(graph)
+        .AddSheet(
+            {0, "Data", {qpwb::Float(1, 1, 0.1), qpwb::Float(1, 2, 0.1), qpwb::Float(1, 3, 0.2)}})
+        .Trailer()
+        .Eof();
+    const TraceResult r = TraceNotebook(nb.Bytes());
+    ASSERT_EQ(r.openResult, 0);
+    Lines brief;
+    for (const std::string &line : r.lines) {
+      brief.push_back(Brief(line));
+    }
+    // The default plot (100, 100, 2400, 1400): a cell of 1300, q 325, m 54.
+    EXPECT_EQ(Select(brief, {"PieSlice"}), Stream()
+                                               .PieSlice(154, 154, 804, 804, 0, 900)
+                                               .PieSlice(154, 154, 804, 804, 900, 1800)
+                                               .PieSlice(154, 154, 804, 804, 1800, 0)
+                                               .lines())
+        << (manual ? "manual" : "automatic");
+    ASSERT_GE(brief.size(), 2u);
+    EXPECT_EQ(brief[brief.size() - 2], Stream().Break(10).lines()[0]);
+    EXPECT_EQ(brief.back(), R"({"fn":"EmitBreak","kind":2,"ret":1})");
+  }
 }
 
 }  // namespace
