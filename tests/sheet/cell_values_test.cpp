@@ -110,17 +110,27 @@ TEST(CellValues, NumberCells) {
       {"formula", qpwb::Formula(0, 0, 1.5, kCurrency), FloatCellBytes(1.5, kShownCurrency)},
       {"formula with time style", qpwb::Formula(0, 0, 7.25, kTime),
        FloatCellBytes(0.25, kShownTime)},
-      // A text result without formula-string record: the result's first two
-      // bytes as an integer; bytes 4-7 of the value field keep the double's.
-      {"text result without string",
-       qpwb::Formula(0, 0, FromBytes({0x34, 0x12, 0, 0, 0, 0, 0xF0, 0xFF}), kCurrency),
-       IntegerCellBytes(0x1234, kShownCurrency, 0xFFF00000u)},
-      {"text result 0xFFFF", qpwb::Formula(0, 0, FromBytes({0xFF, 0xFF, 9, 9, 0, 0, 0xF7, 0x7F})),
-       IntegerCellBytes(0xFFFF, {}, 0x7FF70000u)},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(OneCell(c.cell), Lines{DataCell(c.expected)}) << c.name;
   }
+}
+
+// A formula cell whose cached result is the 8 bytes given (written as bytes:
+// a signalling NaN would not survive a trip through a double everywhere).
+Lines FormulaResult(const ByteVector &result, uint16_t style) {
+  ByteVector body = qpwb::CellHeaderBody(0, 0, 0, style);
+  body.insert(body.end(), result.begin(), result.end());
+  body.insert(body.end(), {1, 2, 3});  // the formula itself
+  return CellLines(Notebook(1, [&](NotebookBuilder &nb) { nb.Record(qpwb::kFormulaCell, body); }));
+}
+
+TEST(CellValues, TextResultWithoutFormulaStringIsAnIntegerOfItsFirstTwoBytes) {
+  // Bytes 4-7 of the value field keep the upper half of the cached result.
+  EXPECT_EQ(FormulaResult({0x34, 0x12, 0, 0, 0, 0, 0xF0, 0xFF}, kCurrency),
+            Lines{DataCell(IntegerCellBytes(0x1234, kShownCurrency, 0xFFF00000u))});
+  EXPECT_EQ(FormulaResult({0xFF, 0xFF, 9, 9, 0, 0, 0xF7, 0x7F}, 0),
+            Lines{DataCell(IntegerCellBytes(0xFFFF, {}, 0x7FF70000u))});
 }
 
 TEST(CellValues, BlankAndMissingCellsRepeatTheCellBefore) {

@@ -85,7 +85,9 @@ inline Bytes DataCellBytes(uint16_t kind, const Shown &shown, const Bytes &value
   qpw::PutU16(p, QPW_CELL_PRECISION, shown.precision);
   qpw::PutU16(p, QPW_CELL_ALIGNMENT, shown.alignment);
   qpw::PutU16(p, QPW_CELL_ATTRIBUTES, shown.attributes);
-  std::memcpy(p + QPW_CELL_VALUE, value.data(), value.size() < 8 ? value.size() : 8);
+  for (size_t i = 0; i < value.size() && i < 8; ++i) {
+    p[QPW_CELL_VALUE + i] = value[i];
+  }
   return cell;
 }
 
