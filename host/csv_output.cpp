@@ -35,11 +35,19 @@ bool WriteCsvFiles(const Document &doc, const std::string &dir, std::string *err
     *error = dir + ": cannot create the directory: " + std::strerror(errno);
     return false;
   }
+  // The index lists every section, graphs too, with the file of each sheet.
+  std::string indexPath = dir + "/" + kCsvIndexName;
+  std::ofstream index(indexPath, std::ios::binary | std::ios::trunc);
+  index << "type,number,name,file\r\n";
   for (const DocSection &s : doc.sections) {
-    if (s.type == QPW_SECTION_GRAPH) {
+    bool graph = s.type == QPW_SECTION_GRAPH;
+    std::string file = graph ? "" : CsvFileName(s.number);
+    index << (graph ? "graph," : "sheet,") << s.number << ',' << CsvField(SectionLabel(s)) << ','
+          << file << "\r\n";
+    if (graph) {
       continue;
     }
-    std::string path = dir + "/" + CsvFileName(s.number);
+    std::string path = dir + "/" + file;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) {
       WriteCsv(s, out);
@@ -49,6 +57,11 @@ bool WriteCsvFiles(const Document &doc, const std::string &dir, std::string *err
       *error = path + ": cannot be written";
       return false;
     }
+  }
+  index.close();
+  if (!index) {
+    *error = indexPath + ": cannot be written";
+    return false;
   }
   return true;
 }

@@ -19,9 +19,12 @@ void WriteText(const Document &doc, std::ostream &out);
 void WriteCsv(const DocSection &sheet, std::ostream &out);
 
 // Every sheet as DIR/sheet-NN.csv, NN its number from 01 (names never come
-// from the notebook). Creates DIR when it is missing. False, with the cause
-// in *error, when a file cannot be written.
+// from the notebook), and DIR/sections.csv listing every section (type,
+// number, name, file; graphs have no file). Creates DIR when it is missing.
+// False, with the cause in *error, when a file cannot be written.
 bool WriteCsvFiles(const Document &doc, const std::string &dir, std::string *error);
+
+constexpr const char *kCsvIndexName = "sections.csv";
 
 // The file name of sheet number n in a CSV directory: "sheet-01.csv".
 std::string CsvFileName(uint32_t number);

@@ -1,0 +1,25 @@
+// Runs the built qpwview program for the tests and collects what it wrote.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qpwhost {
+
+struct ProgramRun {
+  int exitCode = -1;  // -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// qpwview with `args`, stdin empty.
+ProgramRun RunQpwview(const std::vector<std::string> &args);
+
+// A new empty directory under $TMPDIR (or /tmp), removed at process exit.
+std::string MakeTempDir();
+
+void WriteFileBytes(const std::string &path, const std::vector<uint8_t> &bytes);
+std::string ReadFileText(const std::string &path);
+
+}  // namespace qpwhost
