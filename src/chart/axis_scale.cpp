@@ -95,12 +95,18 @@ void ScaleAutomatically(GraphSection &g) {
   const int32_t maxExp = DecimalExponent(g.dataMax);
   const int32_t minExp = DecimalExponent(g.dataMin);
   const double power = PowerOfTen(maxExp > minExp ? maxExp : minExp);
-  if (g.dataMax != 0.0) {
-    t = RoundOut(g.dataMax, power);
+  // The extremes are copied out: the section record is packed, so a double in
+  // it may not lie at a double's alignment.
+  double dataMax = g.dataMax;
+  double dataMin = g.dataMin;
+  if (dataMax != 0.0) {
+    t = RoundOut(dataMax, power);
   }
-  if (g.dataMin != 0.0) {
-    t += RoundOut(g.dataMin, power);
+  if (dataMin != 0.0) {
+    t += RoundOut(dataMin, power);
   }
+  g.dataMax = dataMax;
+  g.dataMin = dataMin;
   // Extremes far below their power of ten round to no multiple at all.
   if (!(t > 0.0)) {
     t = 4.0;
