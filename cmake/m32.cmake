@@ -1,7 +1,6 @@
 # Toolchain file for the 32-bit build (x86 on an x86-64 Debian machine with
 # g++-multilib): cmake -S . -B build32 -DCMAKE_TOOLCHAIN_FILE=cmake/m32.cmake
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR i686)
+# The machine runs what it builds, so this is not a cross build.
 set(CMAKE_C_FLAGS_INIT -m32)
 set(CMAKE_CXX_FLAGS_INIT -m32)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -m32)

@@ -8,8 +8,6 @@
 namespace qpwtest {
 namespace {
 
-constexpr uint32_t kBlack = QPW_COLOUR_BLACK;
-
 // Plot (100, 100, 700, 400), two categories, axis 0..10 step 5.
 void SmallPlot(qpw::GraphSection &g) {
   g.plotRect = qpw::Rect16{100, 100, 700, 400};

@@ -11,8 +11,6 @@
 namespace qpwtest {
 namespace {
 
-constexpr uint32_t kBlack = QPW_COLOUR_BLACK;
-
 struct MetricsCase {
   const char *name;
   qpw::Rect16 plot;

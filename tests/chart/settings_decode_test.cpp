@@ -143,7 +143,7 @@ TEST(DecodeSettings, HandAssembledStream) {
   EXPECT_EQ(body, qpwb::PackCodes({256, 0, 0, 7, 257}, {9, 9, 9, 9, 9}));
   const Decoded d = DecodeRecords(SettingsRecord(body));
   EXPECT_EQ(d.converted->graphType, 6u);
-  EXPECT_EQ(d.converted->scaleStep, 1.0);
+  EXPECT_EQ(double{d.converted->scaleStep}, 1.0);
 }
 
 TEST(DecodeSettings, StatedSettingsComeBack) {
@@ -164,9 +164,9 @@ TEST(DecodeSettings, StatedSettingsComeBack) {
   EXPECT_EQ(c.graphType, 0x0185u);
   EXPECT_EQ(c.scaleFlags, 1);
   EXPECT_EQ(c.autoScaleFlags, 0);
-  EXPECT_EQ(c.scaleMaximum, 500.0);
-  EXPECT_EQ(c.scaleMinimum, -20.0);
-  EXPECT_EQ(c.scaleStep, 25.0);
+  EXPECT_EQ(double{c.scaleMaximum}, 500.0);
+  EXPECT_EQ(double{c.scaleMinimum}, -20.0);
+  EXPECT_EQ(double{c.scaleStep}, 25.0);
   EXPECT_STREQ(c.titles[kMainTitle].text, "Sales");
   EXPECT_EQ(c.titles[kMainTitle].flags, kFlagAutoPosition);
   EXPECT_EQ(c.titles[kYTitle].flags, kFlagPositionGiven);
@@ -175,11 +175,11 @@ TEST(DecodeSettings, StatedSettingsComeBack) {
   EXPECT_EQ(c.legendRect.left, -5);
   EXPECT_EQ(c.legendPlacement, 1);
   EXPECT_EQ(c.series[3].fillPattern, 0x0105);
-  EXPECT_EQ(c.series[3].fillColour, 0x123456u);
+  EXPECT_EQ(uint32_t{c.series[3].fillColour}, 0x123456u);
   EXPECT_EQ(c.series[3].lineStyle, 0x34);
-  EXPECT_EQ(c.series[3].edgeColour, 0xABCDEFu);
+  EXPECT_EQ(uint32_t{c.series[3].edgeColour}, 0xABCDEFu);
   EXPECT_EQ(c.series[3].markerStyle, 9);
-  EXPECT_EQ(c.series[4].fillColour, 0x0000FFu);
+  EXPECT_EQ(uint32_t{c.series[4].fillColour}, 0x0000FFu);
 }
 
 TEST(DecodeSettings, TitleTextsAreCutAt39Characters) {
