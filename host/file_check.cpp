@@ -25,7 +25,8 @@ constexpr uint16_t kLongRecord = 907;
 constexpr uint64_t kLongStride = 65536;
 
 uint16_t WordAt(const std::vector<uint8_t> &b, uint64_t pos) {
-  return static_cast<uint16_t>(b[pos] | (b[pos + 1] << 8));
+  const auto at = static_cast<size_t>(pos);
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
 FileCheck Problem(FileProblem problem, std::string cause) {
@@ -53,10 +54,10 @@ FileCheck Truncated(uint64_t recordPos, uint16_t type, size_t size) {
 // then that many bytes. 0 when the file ends first.
 uint64_t EndOfGraphEnd(const std::vector<uint8_t> &b, uint64_t pos) {
   while (pos < b.size()) {
-    if (b[pos++] != 0x24 || pos >= b.size()) {
+    if (b[static_cast<size_t>(pos++)] != 0x24 || pos >= b.size()) {
       continue;
     }
-    if (b[pos++] != 0x03) {
+    if (b[static_cast<size_t>(pos++)] != 0x03) {
       continue;
     }
     if (pos + 2 > b.size()) {

@@ -6,8 +6,6 @@
 namespace qpwtest {
 namespace {
 
-constexpr uint32_t kBlack = QPW_COLOUR_BLACK;
-
 void SmallPlot(qpw::GraphSection &g, int16_t categories) {
   g.graphType = 6;
   g.plotRect = qpw::Rect16{100, 100, 700, 400};
