@@ -153,7 +153,7 @@ TEST(Trace, ColumnsAndPauseReachTheLibrary) {
   EXPECT_NE(trace.find(R"({"fn":"EmitBreak","kind":4,"ret":1})"), std::string::npos);
 }
 
-TEST(Options, SheetsAndColumns) {
+TEST(CommandLine, SheetsAndColumns) {
   std::string dates = Output({"--sheet", "dates & times", kSample});
   EXPECT_EQ(dates.rfind("== Dates & Times ==\n", 0), 0u) << dates;
   EXPECT_EQ(dates.find("Numbers"), std::string::npos);
@@ -169,12 +169,12 @@ TEST(Options, SheetsAndColumns) {
   EXPECT_EQ(missing.err, "qpwview: " + kSample + ": the notebook has no sheet named Nope\n");
 }
 
-TEST(Options, HelpAndVersion) {
+TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(Output({"--help"}).rfind("usage: qpwview [options] NOTEBOOK\n", 0), 0u);
   EXPECT_EQ(Output({"--version"}).rfind("qpwview ", 0), 0u);
 }
 
-TEST(Options, GraphSectionsAreListedByName) {
+TEST(CommandLine, GraphSectionsAreListedByName) {
   qpwb::RandomOptions options;
   options.graphs = 2;
   qpwb::RandomNotebook nb = qpwb::MakeRandomNotebook(3, options);
