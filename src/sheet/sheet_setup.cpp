@@ -25,7 +25,7 @@ constexpr uint16_t kLastColumn = kMaxColumns - 1;
 // each probe moves on by that much, less the probe word itself.
 constexpr int32_t kLongRecordProbeStep = 65534;
 
-// The column-width record reread by ColumnWidths: its header, column and width.
+// The column-width record reread by ColumnWidth: its header, column and width.
 constexpr int32_t kColumnWidthReread = 6;
 
 // A width in the notebook's units (144 a character) as characters, rounded.
@@ -242,6 +242,8 @@ int16_t SetUpSheet(FilterState *st) {
   header.defaultWidth = kDefaultColumnWidth;
   header.pendingWidthColumn = kNoColumn;
   if (ScanHeader(&header, st) != 0) {
+    // The next read ends the notebook instead of scanning from a sheet end
+    // this section never found.
     st->section.sheetHeaderCut = 1;
     return -1;
   }

@@ -94,6 +94,7 @@ Lines ColumnsOf(std::optional<int16_t> defaultWidth,
 }
 
 TEST(SheetSetUp, DefaultWidthInCharacters) {
+  // The division truncates toward zero: -100 gives 0, not -1.
   const std::pair<std::optional<int16_t>, uint32_t> cases[] = {
       {std::nullopt, 9}, {720, 5}, {143, 1}, {71, 0}, {-100, 0}};
   for (const auto &[raw, width] : cases) {
