@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all configure build run test test32 test-sanitize fuzz clean format
+.PHONY: all configure build run test test32 test-sanitize fuzz bench bench-check clean format
 
 all: build
 
@@ -38,6 +38,19 @@ fuzz:
 	cmake -S . -B build-fuzz -DQPW_FUZZ=ON -DQPW_TESTS=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
+
+# The benchmarks (Google Benchmark, in build-bench/): `make bench` runs them
+# all and prints the tables (bench/run.sh); `make bench-check` builds them and
+# runs them briefly on the small notebooks, so that they keep working.
+bench:
+	bench/run.sh
+
+bench-check:
+	cmake -S . -B build-bench -DQPW_BENCH=ON -DQPW_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build-bench -j $(JOBS) --target qpw_bench
+	build-bench/bench/qpw_bench --sizes=10000 --chunked-size=10000 --quiet \
+	  --benchmark_min_time=0.01
+	build-bench/bench/qpw_bench --sizes=10000 --chunked-size=10000 --counts
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,10 +1,38 @@
 #include "input/local_file.h"
 
 #include "core/platform_memory.h"
+#include "input/local_pages.h"
 
 namespace qpw {
+namespace {
 
-LocalFile *LocalFileOpen(HostFile *hostFile) {
+// The kept pages, made when the reader is about to leave a filled buffer for
+// the first time (which then becomes page 0); nullptr for the single buffer.
+LocalPages *Pages(LocalFile *file) {
+  if (file->pages == nullptr && file->pageLimit > 1 && file->bytesHeld != 0) {
+    file->pages = LocalPagesCreate(file->buffer, file->bufferPos, file->bytesHeld, file->pageLimit);
+    if (file->pages == nullptr) {
+      file->pageLimit = 1;
+    }
+  }
+  return file->pages;
+}
+
+// Serves kept page `index` from `offset` bytes into it, as a fill or an
+// in-buffer seek would leave the buffer.
+void ServePage(LocalFile *file, uint16_t index, uint32_t offset) {
+  LocalPagesTouch(file->pages, index);
+  const LocalPage &page = file->pages->page[index];
+  file->bufferPos = page.pos;
+  file->bytesHeld = page.held;
+  file->page = page.data;
+  file->bytesLeft = static_cast<int32_t>(page.held - offset);
+  file->readPtr = page.data + offset;
+}
+
+}  // namespace
+
+LocalFile *LocalFileOpen(HostFile *hostFile, uint32_t pageLimit) {
   auto *file = static_cast<LocalFile *>(PlatformAlloc(sizeof(LocalFile)));
   if (file == nullptr) {
     return nullptr;
@@ -14,36 +42,55 @@ LocalFile *LocalFileOpen(HostFile *hostFile) {
   file->bytesHeld = 0;
   file->bytesLeft = 0;
   file->readPtr = file->buffer;
+  file->page = file->buffer;
+  file->pages = nullptr;
+  file->pageLimit = pageLimit < 1 ? 1 : pageLimit > kLocalPageCount ? kLocalPageCount : pageLimit;
   return file;
 }
 
 HostFile *LocalFileClose(LocalFile *file) {
   HostFile *hostFile = file->hostFile;
+  LocalPagesFree(file->pages);
   PlatformFree(file);
   return hostFile;
 }
 
 uint16_t LocalFill(LocalFile *file) {
   HostFile *host = file->hostFile;
+  LocalPages *pages = Pages(file);
   file->bufferPos += file->bytesHeld;
+  if (pages != nullptr) {
+    const uint16_t kept = LocalPagesFind(pages, file->bufferPos);
+    if (kept != kNoPage) {
+      ServePage(file, kept, file->bufferPos - pages->page[kept].pos);
+      --file->bytesLeft;
+      return *file->readPtr++;
+    }
+  }
   // The host's own position may have moved since the last fill; the results of
   // this tell and seek are not checked: a failed read below ends the file.
   uint32_t hostPos = 0;
   if (host->tell(host, &hostPos) != 0 || hostPos != file->bufferPos) {
     host->seek(host, kSeekSet, static_cast<int32_t>(file->bufferPos));
   }
+  const uint16_t index = pages != nullptr ? LocalPagesTake(pages) : 0;
+  uint8_t *dest = pages != nullptr ? pages->page[index].data : file->buffer;
   uint32_t got = 0;
-  if (host->read(host, file->buffer, kLocalBufferSize, &got) != 0) {
+  if (host->read(host, dest, kLocalBufferSize, &got) != 0) {
     got = 0;
   }
   // A host that claims more than it was asked for is not believed beyond the buffer.
   file->bytesHeld = got > kLocalBufferSize ? kLocalBufferSize : got;
+  if (pages != nullptr) {
+    LocalPagesKeep(pages, index, file->bufferPos, file->bytesHeld);
+  }
   if (file->bytesHeld == 0) {
     return kEndOfFile;
   }
+  file->page = dest;
   file->bytesLeft = static_cast<int32_t>(file->bytesHeld) - 1;
-  file->readPtr = file->buffer + 1;
-  return file->buffer[0];
+  file->readPtr = dest + 1;
+  return dest[0];
 }
 
 int16_t LocalSeek(LocalFile *file, int32_t offset, uint16_t mode) {
@@ -61,8 +108,16 @@ int16_t LocalSeek(LocalFile *file, int32_t offset, uint16_t mode) {
   if (target >= file->bufferPos && target - file->bufferPos < file->bytesHeld) {
     const uint32_t inBuffer = target - file->bufferPos;
     file->bytesLeft = static_cast<int32_t>(file->bytesHeld - inBuffer);
-    file->readPtr = file->buffer + inBuffer;
+    file->readPtr = file->page + inBuffer;
     return 0;
+  }
+  LocalPages *pages = Pages(file);
+  if (pages != nullptr) {
+    const uint16_t kept = LocalPagesFind(pages, target);
+    if (kept != kNoPage) {
+      ServePage(file, kept, target - pages->page[kept].pos);
+      return 0;
+    }
   }
   file->bytesLeft = 0;
   file->bytesHeld = 0;

@@ -9,13 +9,29 @@
 
 constexpr uint32_t kLocalBufferSize = 2048;
 
+// Pages of kLocalBufferSize bytes the reader keeps at most, its own buffer
+// among them (768 KiB): one for each of 256 columns being read, the style
+// table's, and room for pages that are no longer read to age out.
+constexpr uint32_t kLocalPageCount = 384;
+
 // What every read returns at (and past) the end of the file.
 constexpr uint16_t kEndOfFile = 65535;
+
+namespace qpw {
+struct LocalPages;
+}
 
 // The library's reader state. The current position is always
 // bufferPos + bytesHeld - bytesLeft. bytesLeft goes negative when a read finds
 // the buffer exhausted; it is 32 bits wide so that any number of reads past
 // the end of the file keeps it negative.
+//
+// The bytes of the buffer start at `page`: `buffer` itself, or one of the
+// earlier fills the reader keeps (input/local_pages.h). A seek or a fill that
+// lands in a kept page serves it in place of asking the host, so every read
+// returns the bytes the host gave for that position when it was first read,
+// and LocalTell and LocalSeek mean what they mean with the single buffer.
+// Only the number of host operations falls.
 struct LocalFile {
   int32_t bytesLeft;
   uint32_t bytesHeld;
@@ -23,12 +39,19 @@ struct LocalFile {
   uint8_t buffer[kLocalBufferSize];
   const uint8_t *readPtr;
   HostFile *hostFile;
+  const uint8_t *page;     // first byte of the buffer being served
+  qpw::LocalPages *pages;  // kept pages; nullptr until the reader first leaves a filled buffer
+  uint32_t pageLimit;      // pages to keep, the buffer among them; 1: the single buffer only
 };
 
 namespace qpw {
 
-// A new reader over `hostFile` positioned at 0, or nullptr when memory is short.
-LocalFile *LocalFileOpen(HostFile *hostFile);
+// A new reader over `hostFile` positioned at 0 that keeps up to `pageLimit`
+// pages (1 to kLocalPageCount; 1 reads through the single buffer alone), or
+// nullptr when memory is short. The kept pages are allocated, in one block,
+// the first time the reader leaves a filled buffer; without the memory for
+// them it reads through the single buffer.
+LocalFile *LocalFileOpen(HostFile *hostFile, uint32_t pageLimit = kLocalPageCount);
 
 // Frees the reader and returns the HostFile it wrapped.
 HostFile *LocalFileClose(LocalFile *file);

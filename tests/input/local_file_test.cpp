@@ -82,7 +82,9 @@ struct Reader {
     host.ops.seek = &FakeSeek;
     host.ops.tell = &FakeTell;
     host.data = std::move(bytes);
-    file = qpw::LocalFileOpen(&host.ops);
+    // The single buffer: these tests pin its host operations. The kept pages
+    // are checked against it in local_pages_test.cpp.
+    file = qpw::LocalFileOpen(&host.ops, 1);
   }
   ~Reader() { qpw::LocalFileClose(file); }
   Reader(const Reader &) = delete;

@@ -1,0 +1,123 @@
+// The benchmark program. Besides Google Benchmark's own flags:
+//   --sizes=N,N,...     cell records of the notebooks of the size tables
+//                       (default 10000,100000,1000000)
+//   --chunked-size=N    notebook size of the chunked and resume benchmarks (100000)
+//   --counts            print the exact host-operation and memory counts and stop
+//   --once=LABEL        read notebook LABEL (e.g. wide/100k/styled) once and
+//                       walk it once, for callgrind, and stop
+//   --design=single|paged   the reader of --once (default paged)
+//   --quiet             print only the summary tables, not every run
+// After the benchmarks it prints the summary tables.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench_config.h"
+#include "counts.h"
+#include "summary.h"
+
+namespace {
+
+using qpwbench::BenchConfig;
+
+std::vector<uint32_t> ParseSizes(const char *text) {
+  std::vector<uint32_t> sizes;
+  while (*text != 0) {
+    char *end = nullptr;
+    sizes.push_back(static_cast<uint32_t>(std::strtoul(text, &end, 10)));
+    text = *end == ',' ? end + 1 : end;
+    if (end == text && *end != 0) {
+      break;
+    }
+  }
+  return sizes;
+}
+
+bool FindNotebook(const BenchConfig &config, const std::string &label,
+                  qpwbench::NotebookSpec *spec) {
+  std::vector<uint32_t> sizes = config.sizes;
+  sizes.push_back(config.chunkedSize);
+  for (uint32_t size : sizes) {
+    for (auto layout : {qpwbench::Layout::kNarrow, qpwbench::Layout::kWide}) {
+      for (bool styles : {true, false}) {
+        const qpwbench::NotebookSpec candidate{layout, size, styles};
+        if (qpwbench::NotebookLabel(candidate) == label) {
+          *spec = candidate;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// One read and one walk, for an instruction count.
+int ReadOnce(const BenchConfig &config, const std::string &label, qpwbench::Design design) {
+  qpwbench::NotebookSpec spec;
+  if (!FindNotebook(config, label, &spec)) {
+    std::fprintf(stderr, "qpw_bench: no notebook %s\n", label.c_str());
+    return 1;
+  }
+  const qpwbench::BenchNotebook &nb = qpwbench::GetNotebook(spec);
+  qpwhost::MemoryFile file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());
+  qpwbench::ReadOptions options;
+  options.design = design;
+  qpwbench::ReadNotebook(&file.host, nb.fileId, options);
+  file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());
+  qpwbench::WalkRecords(&file.host, design);
+  std::printf("%s: %llu cells delivered, %u cell records, %zu bytes\n", label.c_str(),
+              static_cast<unsigned long long>(nb.positions), nb.cellRecords, nb.bytes.size());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  BenchConfig config;
+  bool countsOnly = false;
+  bool quiet = false;
+  std::string once;
+  qpwbench::Design design = qpwbench::Design::kPaged;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const char *arg = argv[i];
+    if (std::strncmp(arg, "--sizes=", 8) == 0) {
+      config.sizes = ParseSizes(arg + 8);
+    } else if (std::strncmp(arg, "--chunked-size=", 15) == 0) {
+      config.chunkedSize = static_cast<uint32_t>(std::strtoul(arg + 15, nullptr, 10));
+    } else if (std::strcmp(arg, "--quiet") == 0) {
+      quiet = true;
+    } else if (std::strcmp(arg, "--counts") == 0) {
+      countsOnly = true;
+    } else if (std::strncmp(arg, "--once=", 7) == 0) {
+      once = arg + 7;
+    } else if (std::strcmp(arg, "--design=single") == 0) {
+      design = qpwbench::Design::kSingleBuffer;
+    } else if (std::strcmp(arg, "--design=paged") == 0) {
+      design = qpwbench::Design::kPaged;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  if (!once.empty()) {
+    return ReadOnce(config, once, design);
+  }
+  if (countsOnly) {
+    qpwbench::PrintCounts(config, stdout);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  qpwbench::RegisterSheetBenchmarks(config);
+  qpwbench::SummaryReporter reporter(!quiet);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  qpwbench::PrintSummary(config, reporter.Times(), stdout);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,84 @@
+#include "counts.h"
+
+#include "counting_memory.h"
+
+namespace qpwbench {
+namespace {
+
+ReadFigures Figures(const qpwhost::MemoryFile &file) {
+  ReadFigures f;
+  f.readCalls = file.readCalls;
+  f.seekCalls = file.seekCalls;
+  f.tellCalls = file.tellCalls;
+  f.hostBytes = file.bytesServed;
+  f.allocations = PlatformCounts().allocations;
+  f.peakBytes = PlatformCounts().peak;
+  return f;
+}
+
+double PerThousand(uint64_t count, uint64_t cells) {
+  return cells == 0 ? 0.0 : static_cast<double>(count) * 1000.0 / static_cast<double>(cells);
+}
+
+}  // namespace
+
+ReadFigures CountSheetRead(const BenchNotebook &nb, Design design) {
+  qpwhost::MemoryFile file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());
+  ResetPlatformCounts();
+  ReadOptions options;
+  options.design = design;
+  const uint64_t cells = ReadNotebook(&file.host, nb.fileId, options);
+  ReadFigures f = Figures(file);
+  f.cells = cells;
+  return f;
+}
+
+ReadFigures CountWalk(const BenchNotebook &nb, Design design) {
+  qpwhost::MemoryFile file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());
+  ResetPlatformCounts();
+  WalkRecords(&file.host, design);
+  ReadFigures f = Figures(file);
+  f.cells = nb.cellRecords;
+  return f;
+}
+
+void PrintCounts(const BenchConfig &config, std::FILE *out) {
+  std::fprintf(out,
+               "\nHost operations per 1000 cell records (exact)\n"
+               "%-22s %-7s %9s %9s %9s %12s %12s\n",
+               "notebook", "design", "reads", "seeks", "tells", "host KiB", "walk reads");
+  const uint32_t size = config.chunkedSize;
+  for (Layout layout : {Layout::kNarrow, Layout::kWide}) {
+    for (bool styles : {true, false}) {
+      const BenchNotebook &nb = GetNotebook({layout, size, styles});
+      for (Design design : {Design::kSingleBuffer, Design::kPaged}) {
+        const ReadFigures f = CountSheetRead(nb, design);
+        const ReadFigures w = CountWalk(nb, design);
+        std::fprintf(
+            out, "%-22s %-7s %9.2f %9.2f %9.2f %12.1f %12.2f\n", NotebookLabel(nb.spec).c_str(),
+            DesignName(design), PerThousand(f.readCalls, nb.cellRecords),
+            PerThousand(f.seekCalls, nb.cellRecords), PerThousand(f.tellCalls, nb.cellRecords),
+            PerThousand(f.hostBytes, nb.cellRecords) / 1024.0,
+            PerThousand(w.readCalls, nb.cellRecords));
+      }
+    }
+  }
+  std::fprintf(out,
+               "\nPlatform memory of one whole read (open to close, exact)\n"
+               "%-22s %-7s %12s %12s %14s %12s\n",
+               "notebook", "design", "cells", "allocations", "peak bytes", "file bytes");
+  for (uint32_t cells : config.sizes) {
+    for (Layout layout : {Layout::kNarrow, Layout::kWide}) {
+      const BenchNotebook &nb = GetNotebook({layout, cells, true});
+      for (Design design : {Design::kSingleBuffer, Design::kPaged}) {
+        const ReadFigures f = CountSheetRead(nb, design);
+        std::fprintf(out, "%-22s %-7s %12llu %12llu %14llu %12zu\n", NotebookLabel(nb.spec).c_str(),
+                     DesignName(design), static_cast<unsigned long long>(f.cells),
+                     static_cast<unsigned long long>(f.allocations),
+                     static_cast<unsigned long long>(f.peakBytes), nb.bytes.size());
+      }
+    }
+  }
+}
+
+}  // namespace qpwbench

@@ -1,0 +1,210 @@
+#include "input/local_pages.h"
+
+#include <cstring>
+
+#include "core/platform_memory.h"
+#include "input/local_file.h"
+
+namespace qpw {
+namespace {
+
+static_assert(kLocalPageCount < kNoPage, "page indices are 16-bit, kNoPage apart");
+static_assert((kPageHintSlots & (kPageHintSlots - 1)) == 0, "hint slots are a power of two");
+
+constexpr uint32_t kBlockShift = 11;
+static_assert(1u << kBlockShift == kLocalBufferSize, "a block is one buffer long");
+
+// One block holds the record, the page table, the order, the hints and the
+// bytes of every page but page 0.
+struct PagesLayout {
+  size_t pageOffset;
+  size_t orderOffset;
+  size_t hintOffset;
+  size_t dataOffset;
+  size_t size;
+};
+
+PagesLayout LayOut(uint32_t count) {
+  PagesLayout layout;
+  layout.pageOffset =
+      (sizeof(LocalPages) + alignof(LocalPage) - 1) / alignof(LocalPage) * alignof(LocalPage);
+  layout.orderOffset = layout.pageOffset + sizeof(LocalPage) * count;
+  layout.hintOffset = layout.orderOffset + sizeof(uint16_t) * count;
+  layout.dataOffset = layout.hintOffset + sizeof(uint16_t) * kPageHintSlots;
+  layout.size = layout.dataOffset + static_cast<size_t>(kLocalBufferSize) * (count - 1);
+  return layout;
+}
+
+uint16_t &HintFor(LocalPages *pages, uint32_t pos) {
+  return pages->hint[(pos >> kBlockShift) & (kPageHintSlots - 1)];
+}
+
+bool Holds(const LocalPages *pages, uint16_t index, uint32_t pos) {
+  if (index >= pages->count) {
+    return false;
+  }
+  const LocalPage &page = pages->page[index];
+  return page.held != 0 && pos >= page.pos && pos - page.pos < page.held;
+}
+
+// The number of listed pages that start at or before `pos`.
+uint32_t PagesStartingBy(const LocalPages *pages, uint32_t pos) {
+  uint32_t low = 0;
+  uint32_t high = pages->used;
+  while (low < high) {
+    const uint32_t mid = low + (high - low) / 2;
+    if (pages->page[pages->order[mid]].pos <= pos) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low;
+}
+
+void UnlinkUse(LocalPages *pages, uint16_t index) {
+  LocalPage &page = pages->page[index];
+  if (page.newer != kNoPage) {
+    pages->page[page.newer].older = page.older;
+  } else {
+    pages->newest = page.older;
+  }
+  if (page.older != kNoPage) {
+    pages->page[page.older].newer = page.newer;
+  } else {
+    pages->oldest = page.newer;
+  }
+}
+
+void LinkNewest(LocalPages *pages, uint16_t index) {
+  LocalPage &page = pages->page[index];
+  page.newer = kNoPage;
+  page.older = pages->newest;
+  if (pages->newest != kNoPage) {
+    pages->page[pages->newest].newer = index;
+  } else {
+    pages->oldest = index;
+  }
+  pages->newest = index;
+}
+
+// Forgets the page listed at `at` of `order`; with `toFree` it joins the free list.
+void Forget(LocalPages *pages, uint32_t at, bool toFree) {
+  const uint16_t index = pages->order[at];
+  std::memmove(pages->order + at, pages->order + at + 1, sizeof(uint16_t) * (pages->used - at - 1));
+  --pages->used;
+  UnlinkUse(pages, index);
+  pages->page[index].held = 0;
+  if (pages->previous == index) {
+    pages->previous = kNoPage;
+  }
+  if (toFree) {
+    pages->page[index].older = pages->free;
+    pages->free = index;
+  }
+}
+
+}  // namespace
+
+LocalPages *LocalPagesCreate(uint8_t *buffer, uint32_t pos, uint32_t held, uint32_t count) {
+  const PagesLayout layout = LayOut(count);
+  auto *block = static_cast<uint8_t *>(PlatformAlloc(layout.size));
+  if (block == nullptr) {
+    return nullptr;
+  }
+  auto *pages = reinterpret_cast<LocalPages *>(block);
+  pages->count = count;
+  pages->newest = kNoPage;
+  pages->oldest = kNoPage;
+  pages->previous = kNoPage;
+  pages->page = reinterpret_cast<LocalPage *>(block + layout.pageOffset);
+  pages->order = reinterpret_cast<uint16_t *>(block + layout.orderOffset);
+  pages->hint = reinterpret_cast<uint16_t *>(block + layout.hintOffset);
+  std::memset(pages->hint, 0xFF, sizeof(uint16_t) * kPageHintSlots);
+  // Free pages are taken in index order.
+  pages->free = kNoPage;
+  for (uint32_t i = count; i-- > 0;) {
+    LocalPage &page = pages->page[i];
+    page.data = i == 0
+                    ? buffer
+                    : block + layout.dataOffset + static_cast<size_t>(kLocalBufferSize) * (i - 1);
+    page.older = pages->free;
+    pages->free = static_cast<uint16_t>(i);
+  }
+  if (held != 0) {
+    LocalPagesKeep(pages, LocalPagesTake(pages), pos, held);
+  }
+  return pages;
+}
+
+void LocalPagesFree(LocalPages *pages) {
+  PlatformFree(pages);
+}
+
+uint16_t LocalPagesFind(LocalPages *pages, uint32_t pos) {
+  if (Holds(pages, pages->previous, pos)) {
+    return pages->previous;
+  }
+  uint16_t &hint = HintFor(pages, pos);
+  if (Holds(pages, hint, pos)) {
+    return hint;
+  }
+  const uint32_t before = PagesStartingBy(pages, pos);
+  if (before == 0 || !Holds(pages, pages->order[before - 1], pos)) {
+    return kNoPage;
+  }
+  hint = pages->order[before - 1];
+  return hint;
+}
+
+void LocalPagesTouch(LocalPages *pages, uint16_t index) {
+  if (index == pages->newest) {
+    return;
+  }
+  pages->previous = pages->newest;
+  UnlinkUse(pages, index);
+  LinkNewest(pages, index);
+}
+
+uint16_t LocalPagesTake(LocalPages *pages) {
+  if (pages->free != kNoPage) {
+    const uint16_t index = pages->free;
+    pages->free = pages->page[index].older;
+    return index;
+  }
+  const uint16_t index = pages->oldest;
+  Forget(pages, PagesStartingBy(pages, pages->page[index].pos) - 1, false);
+  return index;
+}
+
+void LocalPagesKeep(LocalPages *pages, uint16_t index, uint32_t pos, uint32_t held) {
+  if (held == 0) {
+    pages->page[index].held = 0;
+    pages->page[index].older = pages->free;
+    pages->free = index;
+    return;
+  }
+  const uint32_t at = PagesStartingBy(pages, pos);
+  const uint64_t end = static_cast<uint64_t>(pos) + held;
+  while (at < pages->used) {
+    const LocalPage &next = pages->page[pages->order[at]];
+    if (next.pos + static_cast<uint64_t>(next.held) > end) {
+      break;
+    }
+    Forget(pages, at, true);
+  }
+  std::memmove(pages->order + at + 1, pages->order + at, sizeof(uint16_t) * (pages->used - at));
+  pages->order[at] = index;
+  ++pages->used;
+  LocalPage &page = pages->page[index];
+  page.pos = pos;
+  page.held = held;
+  HintFor(pages, pos) = index;
+  HintFor(pages, pos + held - 1) = index;
+  if (pages->newest != kNoPage) {
+    pages->previous = pages->newest;
+  }
+  LinkNewest(pages, index);
+}
+
+}  // namespace qpw
