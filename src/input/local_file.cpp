@@ -93,25 +93,18 @@ uint16_t LocalFill(LocalFile *file) {
   return dest[0];
 }
 
-int16_t LocalSeek(LocalFile *file, int32_t offset, uint16_t mode) {
+int16_t LocalSeekFromEnd(LocalFile *file, int32_t offset) {
   HostFile *host = file->hostFile;
-  uint32_t target = static_cast<uint32_t>(offset);
-  if (mode == kSeekCurrent) {
-    target += LocalTell(file);
-  } else if (mode == kSeekEnd) {
-    uint32_t end = 0;
-    if (host->seek(host, kSeekEnd, offset) != 0 || host->tell(host, &end) != 0) {
-      return -1;
-    }
-    target = end;
+  uint32_t end = 0;
+  if (host->seek(host, kSeekEnd, offset) != 0 || host->tell(host, &end) != 0) {
+    return -1;
   }
-  if (target >= file->bufferPos && target - file->bufferPos < file->bytesHeld) {
-    const uint32_t inBuffer = target - file->bufferPos;
-    file->bytesLeft = static_cast<int32_t>(file->bytesHeld - inBuffer);
-    file->readPtr = file->page + inBuffer;
-    return 0;
-  }
-  LocalPages *pages = Pages(file);
+  // The same as a seek to `end` from the start.
+  return LocalSeek(file, static_cast<int32_t>(end), kSeekSet);
+}
+
+int16_t LocalSeekOutside(LocalFile *file, uint32_t target) {
+  LocalPages *pages = file->pages != nullptr ? file->pages : Pages(file);
   if (pages != nullptr) {
     const uint16_t kept = LocalPagesFind(pages, target);
     if (kept != kNoPage) {
@@ -122,6 +115,7 @@ int16_t LocalSeek(LocalFile *file, int32_t offset, uint16_t mode) {
   file->bytesLeft = 0;
   file->bytesHeld = 0;
   file->bufferPos = target;
+  HostFile *host = file->hostFile;
   return host->seek(host, kSeekSet, static_cast<int32_t>(target)) != 0 ? -1 : 0;
 }
 

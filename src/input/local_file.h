@@ -82,9 +82,32 @@ inline uint32_t LocalTell(const LocalFile *file) {
 
 enum : uint16_t { kSeekSet = 0, kSeekCurrent = 1, kSeekEnd = 2 };
 
+// A seek from the end of the file (the host's seek and tell give the target).
+int16_t LocalSeekFromEnd(LocalFile *file, int32_t offset);
+
+// A seek to `target`, which the buffer does not hold.
+int16_t LocalSeekOutside(LocalFile *file, uint32_t target);
+
 // Moves the reading position: mode 0 from the start, 1 from the current
 // position, 2 from the end (any other mode counts as 0). 0, or -1 when a host
-// operation failed (the reader still takes the requested position).
-int16_t LocalSeek(LocalFile *file, int32_t offset, uint16_t mode);
+// operation failed (the reader still takes the requested position). A target
+// in the buffer costs no more than a few byte reads: the record loops step
+// back to headers and over short bodies all the time.
+inline int16_t LocalSeek(LocalFile *file, int32_t offset, uint16_t mode) {
+  if (mode == kSeekEnd) {
+    return LocalSeekFromEnd(file, offset);
+  }
+  uint32_t target = static_cast<uint32_t>(offset);
+  if (mode == kSeekCurrent) {
+    target += LocalTell(file);
+  }
+  const uint32_t inBuffer = target - file->bufferPos;
+  if (target >= file->bufferPos && inBuffer < file->bytesHeld) {
+    file->bytesLeft = static_cast<int32_t>(file->bytesHeld - inBuffer);
+    file->readPtr = file->page + inBuffer;
+    return 0;
+  }
+  return LocalSeekOutside(file, target);
+}
 
 }  // namespace qpw

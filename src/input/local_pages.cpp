@@ -39,12 +39,12 @@ uint16_t &HintFor(LocalPages *pages, uint32_t pos) {
   return pages->hint[(pos >> kBlockShift) & (kPageHintSlots - 1)];
 }
 
+// `index` is any page: the hints and `previous` may name a page that has
+// been given up or refilled since, which holds `pos` or not like any other.
+// A free page holds 0 bytes, so it holds no position.
 bool Holds(const LocalPages *pages, uint16_t index, uint32_t pos) {
-  if (index >= pages->count) {
-    return false;
-  }
   const LocalPage &page = pages->page[index];
-  return page.held != 0 && pos >= page.pos && pos - page.pos < page.held;
+  return pos - page.pos < page.held;
 }
 
 // The number of listed pages that start at or before `pos`.
@@ -62,30 +62,10 @@ uint32_t PagesStartingBy(const LocalPages *pages, uint32_t pos) {
   return low;
 }
 
-void UnlinkUse(LocalPages *pages, uint16_t index) {
-  LocalPage &page = pages->page[index];
-  if (page.newer != kNoPage) {
-    pages->page[page.newer].older = page.older;
-  } else {
-    pages->newest = page.older;
-  }
-  if (page.older != kNoPage) {
-    pages->page[page.older].newer = page.newer;
-  } else {
-    pages->oldest = page.newer;
-  }
-}
-
-void LinkNewest(LocalPages *pages, uint16_t index) {
-  LocalPage &page = pages->page[index];
-  page.newer = kNoPage;
-  page.older = pages->newest;
-  if (pages->newest != kNoPage) {
-    pages->page[pages->newest].newer = index;
-  } else {
-    pages->oldest = index;
-  }
-  pages->newest = index;
+void MakeFree(LocalPages *pages, uint16_t index) {
+  pages->page[index].held = 0;
+  pages->page[index].nextFree = pages->free;
+  pages->free = index;
 }
 
 // Forgets the page listed at `at` of `order`; with `toFree` it joins the free list.
@@ -93,14 +73,9 @@ void Forget(LocalPages *pages, uint32_t at, bool toFree) {
   const uint16_t index = pages->order[at];
   std::memmove(pages->order + at, pages->order + at + 1, sizeof(uint16_t) * (pages->used - at - 1));
   --pages->used;
-  UnlinkUse(pages, index);
   pages->page[index].held = 0;
-  if (pages->previous == index) {
-    pages->previous = kNoPage;
-  }
   if (toFree) {
-    pages->page[index].older = pages->free;
-    pages->free = index;
+    MakeFree(pages, index);
   }
 }
 
@@ -114,13 +89,11 @@ LocalPages *LocalPagesCreate(uint8_t *buffer, uint32_t pos, uint32_t held, uint3
   }
   auto *pages = reinterpret_cast<LocalPages *>(block);
   pages->count = count;
-  pages->newest = kNoPage;
-  pages->oldest = kNoPage;
-  pages->previous = kNoPage;
+  pages->current = 0;
+  pages->previous = 0;
   pages->page = reinterpret_cast<LocalPage *>(block + layout.pageOffset);
   pages->order = reinterpret_cast<uint16_t *>(block + layout.orderOffset);
   pages->hint = reinterpret_cast<uint16_t *>(block + layout.hintOffset);
-  std::memset(pages->hint, 0xFF, sizeof(uint16_t) * kPageHintSlots);
   // Free pages are taken in index order.
   pages->free = kNoPage;
   for (uint32_t i = count; i-- > 0;) {
@@ -128,8 +101,7 @@ LocalPages *LocalPagesCreate(uint8_t *buffer, uint32_t pos, uint32_t held, uint3
     page.data = i == 0
                     ? buffer
                     : block + layout.dataOffset + static_cast<size_t>(kLocalBufferSize) * (i - 1);
-    page.older = pages->free;
-    pages->free = static_cast<uint16_t>(i);
+    MakeFree(pages, static_cast<uint16_t>(i));
   }
   if (held != 0) {
     LocalPagesKeep(pages, LocalPagesTake(pages), pos, held);
@@ -158,30 +130,36 @@ uint16_t LocalPagesFind(LocalPages *pages, uint32_t pos) {
 }
 
 void LocalPagesTouch(LocalPages *pages, uint16_t index) {
-  if (index == pages->newest) {
-    return;
+  pages->page[index].served = 1;
+  if (index != pages->current) {
+    pages->previous = pages->current;
+    pages->current = index;
   }
-  pages->previous = pages->newest;
-  UnlinkUse(pages, index);
-  LinkNewest(pages, index);
 }
 
 uint16_t LocalPagesTake(LocalPages *pages) {
   if (pages->free != kNoPage) {
     const uint16_t index = pages->free;
-    pages->free = pages->page[index].older;
+    pages->free = pages->page[index].nextFree;
     return index;
   }
-  const uint16_t index = pages->oldest;
-  Forget(pages, PagesStartingBy(pages, pages->page[index].pos) - 1, false);
-  return index;
+  // Every page holds bytes; one round spares each served page once, so the
+  // hand stops within two rounds.
+  for (;;) {
+    LocalPage &page = pages->page[pages->hand];
+    const auto index = static_cast<uint16_t>(pages->hand);
+    pages->hand = pages->hand + 1 == pages->count ? 0 : pages->hand + 1;
+    if (page.served == 0) {
+      Forget(pages, PagesStartingBy(pages, page.pos) - 1, false);
+      return index;
+    }
+    page.served = 0;
+  }
 }
 
 void LocalPagesKeep(LocalPages *pages, uint16_t index, uint32_t pos, uint32_t held) {
   if (held == 0) {
-    pages->page[index].held = 0;
-    pages->page[index].older = pages->free;
-    pages->free = index;
+    MakeFree(pages, index);
     return;
   }
   const uint32_t at = PagesStartingBy(pages, pos);
@@ -201,10 +179,7 @@ void LocalPagesKeep(LocalPages *pages, uint16_t index, uint32_t pos, uint32_t he
   page.held = held;
   HintFor(pages, pos) = index;
   HintFor(pages, pos + held - 1) = index;
-  if (pages->newest != kNoPage) {
-    pages->previous = pages->newest;
-  }
-  LinkNewest(pages, index);
+  LocalPagesTouch(pages, index);
 }
 
 }  // namespace qpw

@@ -12,7 +12,9 @@
 // hold a position is the last one that starts at or before it. A position is
 // looked up in the page served before the current one, then in the page its
 // 2048-byte block was last found in, and only then by a binary search. When
-// every page holds bytes, a fill takes the page served longest ago.
+// every page holds bytes, a fill takes one not served for the longest while
+// as far as a clock can tell: a hand goes round the pages, sparing once each
+// page served since it last passed.
 #pragma once
 
 #include <cstdint>
@@ -26,17 +28,17 @@ struct LocalPage {
   uint32_t pos;   // file position of the page's first byte
   uint32_t held;  // bytes held; 0: the page is free
   uint8_t *data;
-  uint16_t newer;  // neighbours in the list of pages by last use, or in the free list
-  uint16_t older;
+  uint16_t served;    // 1: served since the clock's hand last passed
+  uint16_t nextFree;  // the next page of the free list, or kNoPage
 };
 
 struct LocalPages {
   uint32_t count;     // pages, the reader's own buffer (page 0) among them
   uint32_t used;      // pages holding bytes, listed in `order`
-  uint16_t newest;    // the page served now (head of the use list), or kNoPage
-  uint16_t oldest;    // the page served longest ago, or kNoPage
+  uint32_t hand;      // the page the clock's hand is on
   uint16_t free;      // first free page, or kNoPage
-  uint16_t previous;  // the page served before the newest, or kNoPage
+  uint16_t current;   // the page served last
+  uint16_t previous;  // the page served before it
   LocalPage *page;    // count entries
   uint16_t *order;    // used entries: the indices of the pages holding bytes, by position
   uint16_t *hint;     // kPageHintSlots entries: a page that held a position of the block
@@ -57,7 +59,7 @@ uint16_t LocalPagesFind(LocalPages *pages, uint32_t pos);
 // Makes page `index` (holding bytes) the one served now.
 void LocalPagesTouch(LocalPages *pages, uint16_t index);
 
-// A page to fill: a free one, else the one served longest ago, which is
+// A page to fill: a free one, else the one the clock gives up, which is
 // forgotten.
 uint16_t LocalPagesTake(LocalPages *pages);
 

@@ -122,27 +122,29 @@ TEST(LocalPages, InterleavedRegionsCostOneHostReadPerPage) {
   EXPECT_EQ(paged.host.bytesServed, bytes.size());
 }
 
-// A seek back into a page that a later fill replaced costs a host read again,
-// and the page served longest ago is the one given up.
-TEST(LocalPages, TheLeastRecentlyServedPageIsGivenUp) {
-  const std::vector<uint8_t> bytes = Pattern(4 * kLocalBufferSize);
+// With every page holding bytes, a fill gives up a page not served since the
+// clock's hand last passed it, and a seek back into a given-up page costs a
+// host read again.
+TEST(LocalPages, AFillGivesUpAPageNotServedLately) {
+  const std::vector<uint8_t> bytes = Pattern(5 * kLocalBufferSize);
   Reader r(bytes, 0, 3);
   auto readAt = [&](uint32_t page) {
-    qpw::LocalSeek(r.file, static_cast<int32_t>(page * kLocalBufferSize + 5), qpw::kSeekSet);
-    EXPECT_EQ(qpw::LocalGetByte(r.file), bytes[page * kLocalBufferSize + 5]);
+    const uint32_t pos = page * kLocalBufferSize + 5;
+    qpw::LocalSeek(r.file, static_cast<int32_t>(pos), qpw::kSeekSet);
+    EXPECT_EQ(qpw::LocalGetByte(r.file), bytes[pos]);
+    return r.host.readCalls;
   };
-  readAt(0);
-  readAt(1);
-  readAt(2);
-  EXPECT_EQ(r.host.readCalls, 3u);
-  readAt(0);  // kept; page 1 is now the one served longest ago
-  EXPECT_EQ(r.host.readCalls, 3u);
-  readAt(3);  // replaces page 1
-  readAt(0);
-  readAt(2);
-  EXPECT_EQ(r.host.readCalls, 4u);
-  readAt(1);
-  EXPECT_EQ(r.host.readCalls, 5u);
+  EXPECT_EQ(readAt(0), 1u);
+  EXPECT_EQ(readAt(1), 2u);
+  EXPECT_EQ(readAt(2), 3u);
+  EXPECT_EQ(readAt(3), 4u);  // every page served: the hand goes round once, gives up page 0
+  EXPECT_EQ(readAt(1), 4u);
+  EXPECT_EQ(readAt(4), 5u);  // page 1 was served since: page 2 is given up
+  EXPECT_EQ(readAt(1), 5u);
+  EXPECT_EQ(readAt(3), 5u);
+  EXPECT_EQ(readAt(4), 5u);
+  EXPECT_EQ(readAt(2), 6u);
+  EXPECT_EQ(readAt(0), 7u);
 }
 
 }  // namespace
