@@ -120,10 +120,6 @@ void SetTextAnchor(int16_t x, int16_t y, uint16_t align, FilterState *st) {
   PutU16(st->textAnchor, QPW_OPTEXT_ALIGN, align);
 }
 
-int16_t TextAnchorY(const FilterState *st) {
-  return static_cast<int16_t>(GetU16(st->textAnchor, QPW_OPTEXT_Y));
-}
-
 uint16_t DrawText(const char *text, size_t capacity, FilterState *st) {
   size_t n = 0;
   while (n < capacity && n < kMaxDrawTextLength && text[n] != 0) {

@@ -60,7 +60,6 @@ void SendHatchBackground(uint16_t value, FilterState *st);
 
 // Position and alignment of the next DrawText.
 void SetTextAnchor(int16_t x, int16_t y, uint16_t align, FilterState *st);
-int16_t TextAnchorY(const FilterState *st);
 // Sends `text` (its bytes before the NUL, at most `capacity` and at most
 // kMaxDrawTextLength of them) at textAnchor and returns its length, which
 // textAnchor also records; an empty text sends nothing.
