@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "chart/graph_section.h"
@@ -137,6 +138,33 @@ TEST(DrawBars, Placement) {
     Lines rects = Select(s.TakeBrief(), {"Rectangle"});
     ASSERT_EQ(rects.size(), 2u);  // the plot outline and the bar
     EXPECT_EQ(Lines{rects[1]}, c.rectangle) << c.plotRight;
+  }
+}
+
+TEST(DrawBars, TopValues) {
+  struct Case {
+    double value;
+    int16_t top;
+  };
+  const Case cases[] = {
+      // 400 - 300 x 0.35 / 10 = 389.5, truncated once (not 400 - trunc(10.5)).
+      {0.35, 389},
+      {-0.35, 410},
+      // Beyond the i32 range the top saturates, then wraps to 16 bits; a value
+      // that is not finite counts as 0 there.
+      {1e300, 0},
+      {HUGE_VAL, 0},
+      {std::nan(""), 0},
+  };
+  for (const Case &c : cases) {
+    DrawSession s({qpwb::Float(1, 1, c.value)});
+    qpw::GraphSection &g = s.graph();
+    SmallPlot(g);
+    SetSeries(g, 0, 1, 1, 2, 0x0000FF);
+    qpw::DrawGraph(s.state());
+    const Lines rects = Select(s.TakeBrief(), {"Rectangle"});
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[1], Stream().Rect(150, 400, 350, c.top).lines()[0]) << c.value;
   }
 }
 
