@@ -8,16 +8,16 @@
 
 namespace qpw {
 
-// Clustered bars, flat or 3-D; nothing at all without series.
+// Clustered bars, flat or 3-D; nothing at all when seriesCount is 0.
 void DrawBars(FilterState *st);
-// One stacked bar per category, flat or 3-D; nothing at all without series.
+// One stacked bar per category, flat or 3-D; nothing at all when seriesCount is 0.
 void DrawStackedBars(FilterState *st);
-// Lines and markers (markersOn, linesOff); nothing at all without series.
+// Lines and markers (markersOn, linesOff); nothing at all when seriesCount is 0.
 void DrawLines(FilterState *st);
-// Stacked filled areas; nothing at all without series.
+// Stacked filled areas; nothing at all when seriesCount is 0.
 void DrawAreas(FilterState *st);
 // One pie of series 0, or one pie per series for types 20 and 22 (nothing at
-// all for those without series).
+// all for those when seriesCount is 0).
 void DrawPies(FilterState *st);
 
 }  // namespace qpw
