@@ -30,7 +30,12 @@ void PutText(ByteVector &out, const std::string &text) {
 }
 
 void Append(ByteVector &out, const ByteVector &bytes) {
-  out.insert(out.end(), bytes.begin(), bytes.end());
+  // Growing by push_back keeps GCC 12's -Warray-bounds quiet at -O3, where an
+  // insert after a short initializer list is reported out of bounds.
+  out.reserve(out.size() + bytes.size());
+  for (const uint8_t byte : bytes) {
+    out.push_back(byte);
+  }
 }
 
 Cell MakeCell(uint8_t col, uint16_t row, CellKind kind, uint16_t style) {
