@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/drawing.h"
 #include "host/value_format.h"
 
 namespace qpwhost {
@@ -47,6 +48,7 @@ struct DocSection {
   // (empty or undelivered) are not stored: a row ends with its last non-blank
   // cell and the rows with the last row that has one.
   std::vector<std::vector<DocCell>> rows;
+  Drawing drawing;  // graph sections: what the library drew
 };
 
 struct Document {

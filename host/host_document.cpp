@@ -71,6 +71,9 @@ void ApplyHostCall(const HostCall &call, DocumentBuilder *b) {
     default:
       break;
   }
+  if (!b->doc.sections.empty() && b->doc.sections.back().type == QPW_SECTION_GRAPH) {
+    ApplyDrawingCall(call, &b->doc.sections.back().drawing);
+  }
 }
 
 std::string OpenStatusText(int16_t status, uint32_t fileId) {

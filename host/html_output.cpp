@@ -3,6 +3,7 @@
 
 #include "host/escape.h"
 #include "host/output.h"
+#include "host/svg_output.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {
@@ -20,7 +21,8 @@ const char kStyle[] =
     ".i{font-style:italic}\n"
     ".u{text-decoration:underline}\n"
     ".s{text-decoration:line-through}\n"
-    ".u.s{text-decoration:underline line-through}\n";
+    ".u.s{text-decoration:underline line-through}\n"
+    "svg{max-width:100%;height:auto}\n";
 
 // The class list of a cell: alignment, then bold, italic, underline, strikeout.
 std::string CellClasses(const DocCell &c) {
@@ -83,6 +85,7 @@ void WriteHtml(const Document &doc, std::string_view title, std::ostream &out) {
     out << "<section>\n";
     if (s.type == QPW_SECTION_GRAPH) {
       out << "<h2>Graph: " << HtmlText(SectionLabel(s)) << "</h2>\n";
+      WriteInlineSvg(s, i, out);
     } else {
       out << "<h2>" << HtmlText(SectionLabel(s)) << "</h2>\n";
       WriteSheet(s, out);

@@ -18,6 +18,7 @@
 #include "host/options.h"
 #include "host/output.h"
 #include "host/session.h"
+#include "host/svg_output.h"
 #include "host/trace.h"
 
 namespace qpwhost {
@@ -65,6 +66,9 @@ std::string BaseName(const std::string &path) {
 }
 
 int WriteOutputs(const Options &o, const Document &doc) {
+  if (std::string error; !o.svgDir.empty() && !WriteSvgFiles(doc, o.svgDir, &error)) {
+    return Fail(kExitFile, error);
+  }
   if (!o.htmlFile.empty()) {
     std::ofstream html(o.htmlFile, std::ios::binary | std::ios::trunc);
     if (html) {

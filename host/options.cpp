@@ -98,6 +98,10 @@ bool CheckCombination(const Options &o, std::string *error) {
   if (!o.outputDir.empty() && (o.form != OutputForm::kCsv || !o.formGiven)) {
     return Fail(error, "--output DIR goes with --format csv");
   }
+  if (!o.svgDir.empty() && (o.trace || o.checkResume)) {
+    return Fail(error,
+                "--svg DIR draws the graphs of a reading; leave out --trace and --check-resume");
+  }
   if (o.checkResume && o.pause != 0) {
     return Fail(error, "--check-resume chooses its own pauses; leave out --pause");
   }
@@ -150,6 +154,8 @@ bool ParseOptions(int argc, const char *const *argv, Options *o, std::string *er
       o->outputDir = value;
     } else if (TakeValue(arg, "--html", argc, argv, &i, &value, &matched)) {
       o->htmlFile = value;
+    } else if (TakeValue(arg, "--svg", argc, argv, &i, &value, &matched)) {
+      o->svgDir = value;
     } else if (TakeValue(arg, "--columns", argc, argv, &i, &value, &matched)) {
       if (!ParseColumns(value, o)) {
         return Fail(error, "--columns takes A:B (letters, or 0-based numbers up to 65535), not '" +
@@ -195,6 +201,7 @@ const char *UsageText() {
          "  --format FORM        text, csv, json or html on stdout\n"
          "  --output DIR         with --format csv: every sheet as DIR/sheet-NN.csv\n"
          "  --html FILE          also write the HTML page to FILE\n"
+         "  --svg DIR            also write each graph as DIR/graph-NN.svg (NN from 01)\n"
          "  --sheet NAME|N       only the sheet of that name, or the Nth sheet (from 1)\n"
          "  --trace              every host routine call as JSON Lines on stdout\n"
          "  --columns A:B        the columns to ask for (letters, or 0-based numbers)\n"

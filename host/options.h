@@ -14,6 +14,7 @@ struct Options {
   bool formGiven = false;
   std::string outputDir;  // --output DIR (CSV files)
   std::string htmlFile;   // --html FILE
+  std::string svgDir;     // --svg DIR (one picture per graph section)
   bool trace = false;
   uint32_t firstColumn = 0;  // --columns A:B, the answer to question 1
   uint32_t lastColumn = 255;

@@ -1,4 +1,5 @@
-// The SVG directory: one file per graph section, named by its number.
+// The pictures of a document's graph sections: one file each in an SVG
+// directory, named by its number, or inline in a page.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <fstream>
 
 #include "host/svg_output.h"
+#include "qpwfilter.h"
 
 namespace qpwhost {
 
@@ -16,9 +18,7 @@ std::string SvgFileName(size_t number) {
   return name;
 }
 
-bool WriteSvgFiles(const std::vector<const Drawing *> &drawings,
-                   const std::vector<std::string> &titles, const std::string &dir,
-                   std::string *error) {
+bool WriteSvgFiles(const Document &doc, const std::string &dir, std::string *error) {
   struct stat info {};
   if (stat(dir.c_str(), &info) != 0) {
     if (mkdir(dir.c_str(), 0777) != 0) {
@@ -29,13 +29,17 @@ bool WriteSvgFiles(const std::vector<const Drawing *> &drawings,
     *error = dir + ": not a directory";
     return false;
   }
-  for (size_t i = 0; i < drawings.size(); ++i) {
-    const std::string path = dir + "/" + SvgFileName(i + 1);
+  size_t number = 0;
+  for (const DocSection &section : doc.sections) {
+    if (section.type != QPW_SECTION_GRAPH) {
+      continue;
+    }
+    const std::string path = dir + "/" + SvgFileName(++number);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) {
       SvgOptions options;
-      options.title = i < titles.size() ? titles[i] : std::string();
-      WriteSvg(*drawings[i], options, file);
+      options.title = SectionLabel(section);
+      WriteSvg(section.drawing, options, file);
       file.close();
     }
     if (!file) {
@@ -44,6 +48,14 @@ bool WriteSvgFiles(const std::vector<const Drawing *> &drawings,
     }
   }
   return true;
+}
+
+void WriteInlineSvg(const DocSection &graph, size_t sectionIndex, std::ostream &out) {
+  SvgOptions options;
+  options.title = SectionLabel(graph);
+  options.idPrefix = "s" + std::to_string(sectionIndex + 1) + "-";
+  options.standalone = false;
+  WriteSvg(graph.drawing, options, out);
 }
 
 }  // namespace qpwhost

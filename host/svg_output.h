@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/document.h"
 #include "host/drawing.h"
 
 namespace qpwhost {
@@ -25,12 +26,14 @@ void WriteSvg(const Drawing &drawing, const SvgOptions &options, std::ostream &o
 // "graph-01.svg". Names never come from the notebook.
 std::string SvgFileName(size_t number);
 
-// Writes each drawing as DIR/graph-NN.svg in order, titled with the matching
-// entry of `titles` (when there is one); creates DIR when it is missing.
+// Writes each graph section of the document, in section order, as
+// DIR/graph-NN.svg titled with its label; creates DIR when it is missing.
 // False, with the cause in *error, when the directory or a file cannot be
 // written.
-bool WriteSvgFiles(const std::vector<const Drawing *> &drawings,
-                   const std::vector<std::string> &titles, const std::string &dir,
-                   std::string *error);
+bool WriteSvgFiles(const Document &doc, const std::string &dir, std::string *error);
+
+// The picture of a graph section inside an HTML page (no XML declaration;
+// pattern ids prefixed by the section's index so pictures never share one).
+void WriteInlineSvg(const DocSection &graph, size_t sectionIndex, std::ostream &out);
 
 }  // namespace qpwhost

@@ -65,7 +65,9 @@ TEST(Options, UsageErrorsNameTheCause) {
       {{"--format", "pdf", "nb"}, "--format takes text, csv, json or html, not 'pdf'"},
       {{"nb", "--columns"}, "--columns needs a value"},
       {{"--pause", "x", "nb"}, "--pause takes a count of 1 or more, not 'x'"},
-      {{"--svg", "d", "nb"}, "unknown option --svg"},
+      {{"--svgs", "d", "nb"}, "unknown option --svgs"},
+      {{"--svg", "d", "--trace", "nb"},
+       "--svg DIR draws the graphs of a reading; leave out --trace and --check-resume"},
       {{"--output", "d", "--format", "json", "nb"}, "--output DIR goes with --format csv"},
   };
   for (const Case &c : kCases) {

@@ -59,7 +59,7 @@ TEST(Golden, CsvOnStdoutIsTheFirstSheet) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, ReadFileText(kGolden + "/sample-sheet-01.csv"));
   EXPECT_EQ(run.err, "qpwview: " + kSample +
-                         ": 3 sheets; stdout holds the first only (--output DIR writes them all, "
+                         ": 4 sheets; stdout holds the first only (--output DIR writes them all, "
                          "--sheet picks one)\n");
   EXPECT_EQ(Output({"--format", "csv", "--sheet", "2", kSample}),
             ReadFileText(kGolden + "/sample-sheet-02.csv"));
@@ -97,11 +97,11 @@ TEST(Resume, CheckResumePassesOnTheSampleAndRandomNotebooks) {
 }
 
 TEST(Resume, SavesAtBreaksAllOverTheNotebook) {
-  // 153 breaks in the sample: 64 spread over all of them and the two section breaks.
+  // 179 breaks in the sample: 64 spread over all of them and the section breaks.
   ProgramRun run = RunQpwview({"--check-resume", kSample});
   EXPECT_EQ(run.out, "check-resume: " + kSample +
-                         ": 66 positions saved (of 153 breaks), 132 restores into the same and a "
-                         "new block, each identical to the straight read (331 calls)\n");
+                         ": 69 positions saved (of 179 breaks), 138 restores into the same and a "
+                         "new block, each identical to the straight read (878 calls)\n");
 }
 
 TEST(Resume, PausedOutputEqualsStraightOutput) {

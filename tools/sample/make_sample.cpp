@@ -1,7 +1,8 @@
 // Writes the bundled sample notebook (build/sample.qpw, shown by `make run`):
 // three sheets that use every display format of the style table and a few
 // custom formats, dates and times, long and escaped labels, formulas with
-// numeric and text results, and styles with fonts.
+// numeric and text results, styles with fonts, and a sheet of figures with one
+// graph of each renderer family.
 //
 //   make_sample OUTPUT
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "builder/notebook_builder.h"
+#include "sample_graphs.h"
 
 namespace {
 
@@ -228,7 +230,11 @@ qpwb::ByteVector MakeSample() {
       .CustomFormat(3, "TWDAY DD/MM/YYYY")
       .CustomFormat(4, "N$0.0;($0.0)")
       .CustomFormat(5, "THH:MM:SS.00");
-  nb.AddSheet(NumbersSheet()).AddSheet(DatesSheet()).AddSheet(LabelsSheet());
+  AddSampleGraphs(3, &nb);
+  nb.AddSheet(NumbersSheet())
+      .AddSheet(DatesSheet())
+      .AddSheet(LabelsSheet())
+      .AddSheet(SalesSheet(3));
   nb.Trailer().Eof();
   return nb.Bytes();
 }
