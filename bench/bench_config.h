@@ -45,5 +45,6 @@ struct BenchEntry {
 std::vector<BenchEntry> &Entries();
 
 void RegisterSheetBenchmarks(const BenchConfig &config);
+void RegisterGraphBenchmarks(const BenchConfig &config);
 
 }  // namespace qpwbench

@@ -2,6 +2,8 @@
 //   --sizes=N,N,...     cell records of the notebooks of the size tables
 //                       (default 10000,100000,1000000)
 //   --chunked-size=N    notebook size of the chunked and resume benchmarks (100000)
+//   --graph-points=N,N  cells of the data sheets of the graph benchmarks
+//                       (default 10,1000,10000)
 //   --counts            print the exact host-operation and memory counts and stop
 //   --once=LABEL        read notebook LABEL (e.g. wide/100k/styled) once and
 //                       walk it once, for callgrind, and stop
@@ -65,9 +67,9 @@ int ReadOnce(const BenchConfig &config, const std::string &label, qpwbench::Desi
   qpwhost::MemoryFile file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());
   qpwbench::ReadOptions options;
   options.design = design;
-  qpwbench::ReadNotebook(&file.host, nb.fileId, options);
+  qpwbench::ReadNotebook(&file, nb.fileId, options);
   file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());
-  qpwbench::WalkRecords(&file.host, design);
+  qpwbench::WalkRecords(&file, design);
   std::printf("%s: %llu cells delivered, %u cell records, %zu bytes\n", label.c_str(),
               static_cast<unsigned long long>(nb.positions), nb.cellRecords, nb.bytes.size());
   return 0;
@@ -86,6 +88,8 @@ int main(int argc, char **argv) {
     const char *arg = argv[i];
     if (std::strncmp(arg, "--sizes=", 8) == 0) {
       config.sizes = ParseSizes(arg + 8);
+    } else if (std::strncmp(arg, "--graph-points=", 15) == 0) {
+      config.graphPoints = ParseSizes(arg + 15);
     } else if (std::strncmp(arg, "--chunked-size=", 15) == 0) {
       config.chunkedSize = static_cast<uint32_t>(std::strtoul(arg + 15, nullptr, 10));
     } else if (std::strcmp(arg, "--quiet") == 0) {
@@ -115,6 +119,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   qpwbench::RegisterSheetBenchmarks(config);
+  qpwbench::RegisterGraphBenchmarks(config);
   qpwbench::SummaryReporter reporter(!quiet);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   qpwbench::PrintSummary(config, reporter.Times(), stdout);

@@ -27,16 +27,17 @@ ReadFigures CountSheetRead(const BenchNotebook &nb, Design design) {
   ResetPlatformCounts();
   ReadOptions options;
   options.design = design;
-  const uint64_t cells = ReadNotebook(&file.host, nb.fileId, options);
+  const ReadTally tally = ReadNotebook(&file, nb.fileId, options);
   ReadFigures f = Figures(file);
-  f.cells = cells;
+  f.cells = tally.cells;
+  f.setUpReads = tally.setUpReads;
   return f;
 }
 
 ReadFigures CountWalk(const BenchNotebook &nb, Design design) {
   qpwhost::MemoryFile file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());
   ResetPlatformCounts();
-  WalkRecords(&file.host, design);
+  WalkRecords(&file, design);
   ReadFigures f = Figures(file);
   f.cells = nb.cellRecords;
   return f;
@@ -44,9 +45,9 @@ ReadFigures CountWalk(const BenchNotebook &nb, Design design) {
 
 void PrintCounts(const BenchConfig &config, std::FILE *out) {
   std::fprintf(out,
-               "\nHost operations per 1000 cell records (exact)\n"
-               "%-22s %-7s %9s %9s %9s %12s %12s\n",
-               "notebook", "design", "reads", "seeks", "tells", "host KiB", "walk reads");
+               "\nHost operations per 1000 cell records of a whole read (exact)\n"
+               "%-22s %-7s %9s %9s %9s %9s %10s %10s\n",
+               "notebook", "design", "reads", "set-up", "seeks", "tells", "host KiB", "walk reads");
   const uint32_t size = config.chunkedSize;
   for (Layout layout : {Layout::kNarrow, Layout::kWide}) {
     for (bool styles : {true, false}) {
@@ -55,8 +56,9 @@ void PrintCounts(const BenchConfig &config, std::FILE *out) {
         const ReadFigures f = CountSheetRead(nb, design);
         const ReadFigures w = CountWalk(nb, design);
         std::fprintf(
-            out, "%-22s %-7s %9.2f %9.2f %9.2f %12.1f %12.2f\n", NotebookLabel(nb.spec).c_str(),
-            DesignName(design), PerThousand(f.readCalls, nb.cellRecords),
+            out, "%-22s %-7s %9.2f %9.2f %9.2f %9.2f %10.1f %10.2f\n",
+            NotebookLabel(nb.spec).c_str(), DesignName(design),
+            PerThousand(f.readCalls, nb.cellRecords), PerThousand(f.setUpReads, nb.cellRecords),
             PerThousand(f.seekCalls, nb.cellRecords), PerThousand(f.tellCalls, nb.cellRecords),
             PerThousand(f.hostBytes, nb.cellRecords) / 1024.0,
             PerThousand(w.readCalls, nb.cellRecords));

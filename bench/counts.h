@@ -12,6 +12,7 @@ namespace qpwbench {
 struct ReadFigures {
   uint64_t cells = 0;  // cells delivered
   uint32_t readCalls = 0;
+  uint32_t setUpReads = 0;  // of readCalls, those of the sheet set-ups (index scans)
   uint32_t seekCalls = 0;
   uint32_t tellCalls = 0;
   uint64_t hostBytes = 0;    // bytes the host's reads served

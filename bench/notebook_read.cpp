@@ -29,13 +29,14 @@ const char *DesignName(Design design) {
   return design == Design::kSingleBuffer ? "single" : "paged";
 }
 
-Session OpenSession(HostFile *host, uint32_t fileId, Design design) {
+Session OpenSession(qpwhost::MemoryFile *host, uint32_t fileId, Design design) {
   Session s;
+  s.host = host;
   s.state = PxAllocProc();
-  PxLocalUp(host, &s.file, s.state);
+  PxLocalUp(&host->host, &s.file, s.state);
   // The reader of the design wanted replaces the one PxLocalUp made.
   qpw::LocalFileClose(s.file);
-  s.file = qpw::LocalFileOpen(host, PageCount(design));
+  s.file = qpw::LocalFileOpen(&host->host, PageCount(design));
   InstallNullHost(s.state);
   uint8_t info[QPW_OPEN_INFO_SIZE];
   s.openStatus = PxStreamOpen(s.file, fileId, 0, info, s.state);
@@ -51,16 +52,20 @@ void CloseSession(Session *s) {
   s->file = nullptr;
 }
 
-uint64_t ReadSections(Session *s, const ReadOptions &options) {
+ReadTally ReadSections(Session *s, const ReadOptions &options) {
   NullHostState &host = HostState();
   host.pauseEvery = options.pauseEvery;
   host.sinceLast = 0;
   const uint64_t cellsBefore = host.cells;
+  ReadTally tally;
   if (s->openStatus != 0) {
-    return 0;
+    return tally;
   }
   for (;;) {
-    if (PxStreamSection(s->file, s->state) != 0) {
+    const uint32_t readsBefore = s->host->readCalls;
+    const int16_t status = PxStreamSection(s->file, s->state);
+    tally.setUpReads += s->host->readCalls - readsBefore;
+    if (status != 0) {
       break;
     }
     do {
@@ -74,18 +79,19 @@ uint64_t ReadSections(Session *s, const ReadOptions &options) {
       break;
     }
   }
-  return host.cells - cellsBefore;
+  tally.cells = host.cells - cellsBefore;
+  return tally;
 }
 
-uint64_t ReadNotebook(HostFile *host, uint32_t fileId, const ReadOptions &options) {
+ReadTally ReadNotebook(qpwhost::MemoryFile *host, uint32_t fileId, const ReadOptions &options) {
   Session s = OpenSession(host, fileId, options.design);
-  const uint64_t cells = ReadSections(&s, options);
+  const ReadTally tally = ReadSections(&s, options);
   CloseSession(&s);
-  return cells;
+  return tally;
 }
 
-uint64_t WalkRecords(HostFile *host, Design design) {
-  LocalFile *file = qpw::LocalFileOpen(host, PageCount(design));
+uint64_t WalkRecords(qpwhost::MemoryFile *host, Design design) {
+  LocalFile *file = qpw::LocalFileOpen(&host->host, PageCount(design));
   uint64_t records = 0;
   for (;;) {
     const uint16_t type = qpw::LocalGetWord(file);
@@ -100,7 +106,8 @@ uint64_t WalkRecords(HostFile *host, Design design) {
   return records;
 }
 
-uint64_t ReadWholeFile(HostFile *host) {
+uint64_t ReadWholeFile(qpwhost::MemoryFile *file) {
+  HostFile *host = &file->host;
   uint8_t buffer[kLocalBufferSize];
   uint64_t total = 0;
   host->seek(host, qpw::kSeekSet, 0);

@@ -24,28 +24,33 @@ struct ReadOptions {
 
 // One notebook opened through the entry points with the null host installed.
 struct Session {
+  qpwhost::MemoryFile *host = nullptr;
   FilterState *state = nullptr;
   LocalFile *file = nullptr;
   int16_t openStatus = 0;
 };
 
-Session OpenSession(HostFile *host, uint32_t fileId, Design design);
+Session OpenSession(qpwhost::MemoryFile *host, uint32_t fileId, Design design);
 void CloseSession(Session *session);
 
-// Reads every section from where the session stands to the last one.
-// Returns the number of cells delivered (kind-4 breaks).
-uint64_t ReadSections(Session *session, const ReadOptions &options);
+struct ReadTally {
+  uint64_t cells = 0;       // cells delivered (kind-4 breaks)
+  uint32_t setUpReads = 0;  // host reads during PxStreamSection (the sheet set-ups)
+};
 
-// Opens, reads every section and closes. Returns the cells delivered.
-uint64_t ReadNotebook(HostFile *host, uint32_t fileId, const ReadOptions &options);
+// Reads every section from where the session stands to the last one.
+ReadTally ReadSections(Session *session, const ReadOptions &options);
+
+// Opens, reads every section and closes.
+ReadTally ReadNotebook(qpwhost::MemoryFile *host, uint32_t fileId, const ReadOptions &options);
 
 // Walks the records from the start of the file: reads each type and length
 // through LocalGetWord and skips the body with LocalSeek, to the end of the
 // file. Returns the number of records.
-uint64_t WalkRecords(HostFile *host, Design design);
+uint64_t WalkRecords(qpwhost::MemoryFile *host, Design design);
 
 // Reads the whole file through the host's read operation, 2048 bytes at a
 // time. Returns the bytes read.
-uint64_t ReadWholeFile(HostFile *host);
+uint64_t ReadWholeFile(qpwhost::MemoryFile *host);
 
 }  // namespace qpwbench

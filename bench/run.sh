@@ -30,32 +30,38 @@ if ! command -v valgrind >/dev/null; then
 fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-# Instructions of the function named, counted by callgrind over one --once run.
+# Instructions of the function named, counted by callgrind over one --once
+# run; the run's own line (cells delivered, cell records) stays in once.txt.
 instructions() {
   local fn=$1 notebook=$2 design=$3
   valgrind --tool=callgrind --callgrind-out-file="$tmp/cg.out" --collect-atstart=no \
     --toggle-collect="$fn" "$bench" --once="$notebook" --design="$design" \
-    >"$tmp/once.txt" 2>"$tmp/cg.txt"
+    --sizes=10000,100000,1000000 >"$tmp/once.txt" 2>"$tmp/cg.txt"
   sed -n 's/.*I *refs: *//p' "$tmp/cg.txt" | tr -d ,
 }
-# Inclusive instructions of one function in the last callgrind run.
+# Inclusive instructions of the entry point named, in the last callgrind run.
 inclusive() {
-  callgrind_annotate --inclusive=yes "$tmp/cg.out" 2>/dev/null |
-    awk -v fn="$1" 'index($0, fn) { gsub(",", "", $1); print $1; exit }'
+  callgrind_annotate --inclusive=yes "$tmp/cg.out" >"$tmp/annotate.txt" 2>/dev/null || true
+  awk -v fn="$1" 'index($0, fn) { gsub(",", "", $1); print $1; exit }' "$tmp/annotate.txt"
 }
 echo
-echo "Instructions (callgrind, one read of the 100 thousand cell notebooks)"
-printf '%-20s %-7s %12s %12s %12s %14s\n' notebook design "Ir/cell" "set-up/cell" \
-  "cells/cell" "walk Ir/rec"
-for notebook in narrow/100k/styled narrow/100k/plain wide/100k/styled wide/100k/plain; do
+echo "Instructions per cell (callgrind; set-up = PxStreamSection: header, column"
+echo "index scan; cells = PxStreamRead; walk = the bare record walk per record)"
+printf '%-20s %-7s %10s %10s %10s %10s %9s\n' notebook design "Ir/cell" "set-up" "cells" \
+  "walk/rec" "walk/read"
+for notebook in narrow/10k/styled narrow/100k/styled narrow/1M/styled narrow/100k/plain \
+  wide/10k/styled wide/100k/styled wide/1M/styled wide/100k/plain; do
   walk=$(instructions 'qpwbench::WalkRecords*' "$notebook" paged)
-  for design in single paged; do
+  designs=paged
+  case $notebook in */100k/*) designs="single paged" ;; esac
+  for design in $designs; do
     total=$(instructions 'qpwbench::ReadNotebook*' "$notebook" "$design")
     setup=$(inclusive ':PxStreamSection')
     cells_read=$(inclusive ':PxStreamRead')
     read -r delivered records <<<"$(awk '{ print $2, $5 }' "$tmp/once.txt")"
     awk -v t="$total" -v s="${setup:-0}" -v r="${cells_read:-0}" -v w="$walk" \
       -v c="$delivered" -v n="$records" -v nb="$notebook" -v d="$design" \
-      'BEGIN { printf "%-20s %-7s %12.1f %12.1f %12.1f %14.1f\n", nb, d, t / c, s / c, r / c, w / n }'
+      'BEGIN { printf "%-20s %-7s %10.1f %10.1f %10.1f %10.1f %9.3f\n",
+               nb, d, t / c, s / c, r / c, w / n, w / t }'
   done
 done

@@ -24,7 +24,7 @@ struct SavedPosition {
 
 SavedPosition SaveAt(const BenchNotebook &nb, Design design, uint64_t cell) {
   qpwhost::MemoryFile file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());
-  Session s = OpenSession(&file.host, nb.fileId, design);
+  Session s = OpenSession(&file, nb.fileId, design);
   HostState().pauseEvery = static_cast<uint32_t>(cell);
   HostState().sinceLast = 0;
   PxStreamSection(s.file, s.state);
@@ -59,14 +59,14 @@ void RunEntry(benchmark::State &state, size_t index) {
   switch (entry.kind) {
     case BenchKind::kHostRead:
       for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadWholeFile(&file.host));
+        benchmark::DoNotOptimize(ReadWholeFile(&file));
       }
       break;
     case BenchKind::kWalk:
       entry.items = nb.cellRecords;
       for (auto _ : state) {
         file.pos = 0;
-        benchmark::DoNotOptimize(WalkRecords(&file.host, entry.design));
+        benchmark::DoNotOptimize(WalkRecords(&file, entry.design));
       }
       break;
     case BenchKind::kSheet:
@@ -74,7 +74,7 @@ void RunEntry(benchmark::State &state, size_t index) {
       ReadOptions options = entry.options;
       options.design = entry.design;
       for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadNotebook(&file.host, nb.fileId, options));
+        benchmark::DoNotOptimize(ReadNotebook(&file, nb.fileId, options).cells);
       }
       break;
     }
@@ -83,7 +83,7 @@ void RunEntry(benchmark::State &state, size_t index) {
           SaveAt(nb, entry.design, nb.positions / nb.sheets * entry.depthPercent / 100 + 1);
       entry.items = nb.columns;
       for (auto _ : state) {
-        Session s = OpenSession(&file.host, nb.fileId, entry.design);
+        Session s = OpenSession(&file, nb.fileId, entry.design);
         Restore(saved, &s);
         ReadRow(nb, &s);
         CloseSession(&s);
@@ -94,7 +94,7 @@ void RunEntry(benchmark::State &state, size_t index) {
       const SavedPosition saved =
           SaveAt(nb, entry.design, nb.positions / nb.sheets * entry.depthPercent / 100 + 1);
       entry.items = nb.columns;
-      Session s = OpenSession(&file.host, nb.fileId, entry.design);
+      Session s = OpenSession(&file, nb.fileId, entry.design);
       PxStreamSection(s.file, s.state);
       for (auto _ : state) {
         Restore(saved, &s);
@@ -115,8 +115,7 @@ void Add(BenchEntry entry) {
   Entries().push_back(entry);
   benchmark::RegisterBenchmark(entry.name.c_str(),
                                [index](benchmark::State &state) { RunEntry(state, index); })
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+      ->Unit(benchmark::kMillisecond);
 }
 
 std::string ChunkName(const ReadOptions &options) {

@@ -75,20 +75,25 @@ void PrintFlatness(const BenchConfig &config, const std::map<std::string, double
       for (Design design : kDesigns) {
         double fastest = 0;
         double slowest = 0;
-        std::fprintf(out, "%-16s %-7s",
-                     (std::string(LayoutName(layout)) + (styles ? "/styled" : "/plain")).c_str(),
-                     DesignName(design));
+        std::string row;
         for (uint32_t size : config.sizes) {
           const BenchEntry *sheet = Find(BenchKind::kSheet, design, {layout, size, styles});
           const double seconds = Seconds(times, sheet);
           const double ns = seconds == 0 ? 0 : seconds / static_cast<double>(sheet->items) * 1e9;
-          std::fprintf(out, " %9.1f", ns);
+          char cell[16];
+          std::snprintf(cell, sizeof cell, " %9.1f", ns);
+          row += cell;
           if (ns > 0) {
             fastest = fastest == 0 ? ns : std::min(fastest, ns);
             slowest = std::max(slowest, ns);
           }
         }
-        std::fprintf(out, " %7.1f%%\n", fastest == 0 ? 0 : (slowest / fastest - 1) * 100);
+        if (fastest == 0) {
+          continue;
+        }
+        std::fprintf(out, "%-16s %-7s%s %7.1f%%\n",
+                     (std::string(LayoutName(layout)) + (styles ? "/styled" : "/plain")).c_str(),
+                     DesignName(design), row.c_str(), (slowest / fastest - 1) * 100);
       }
     }
   }
@@ -120,6 +125,9 @@ void PrintChunked(const std::map<std::string, double> &times, std::FILE *out) {
         e.items == 0 || straight == 0 ? 0 : straight / static_cast<double>(e.items) * 1e9;
     const double p1 = perCell(1, false);
     const double p1s = perCell(1, true);
+    if (straightNs == 0 && p1 == 0 && p1s == 0) {
+      continue;
+    }
     std::fprintf(out, "%-20s %-7s %9.1f %9.1f %9.2f %9.1f %9.2f %9.1f %9.1f\n",
                  NotebookLabel(e.spec).c_str(), DesignName(e.design), straightNs, p1,
                  Ratio(p1, straightNs), p1s, Ratio(p1s, straightNs), perCell(100, false),
@@ -153,7 +161,7 @@ void PrintResume(const std::map<std::string, double> &times, std::FILE *out) {
             }
           }
         }
-        if (row.empty()) {
+        if (row.empty() || Seconds(times, row.front()) == 0) {
           continue;
         }
         const std::string label =
@@ -172,7 +180,8 @@ void PrintResume(const std::map<std::string, double> &times, std::FILE *out) {
 void PrintGraphs(const std::map<std::string, double> &times, std::FILE *out) {
   bool header = false;
   for (const BenchEntry &e : Entries()) {
-    if (e.kind != BenchKind::kSettingsDecode && e.kind != BenchKind::kDrawGraph) {
+    if ((e.kind != BenchKind::kSettingsDecode && e.kind != BenchKind::kDrawGraph) ||
+        Seconds(times, &e) == 0) {
       continue;
     }
     if (!header) {
@@ -204,7 +213,7 @@ void SummaryReporter::ReportRuns(const std::vector<Run> &reports) {
     if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) {
       continue;
     }
-    const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+    const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
     const std::string name = run.run_name.function_name;
     const auto it = times_.find(name);
     if (it == times_.end() || seconds < it->second) {

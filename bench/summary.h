@@ -1,5 +1,6 @@
 // A reporter that prints Google Benchmark's usual lines and keeps each
-// benchmark's fastest time per iteration, and the tables made from them.
+// benchmark's fastest CPU time per iteration (the machine may be shared:
+// CPU time is what waits least on others), and the tables made from them.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -21,7 +22,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   bool ReportContext(const Context &context) override;
   void ReportRuns(const std::vector<Run> &reports) override;
 
-  // Seconds per iteration of the fastest repetition, by benchmark name.
+  // CPU seconds per iteration of the fastest repetition, by benchmark name.
   const std::map<std::string, double> &Times() const { return times_; }
 
  private:
