@@ -48,7 +48,7 @@ bench:
 bench-check:
 	cmake -S . -B build-bench -DQPW_BENCH=ON -DQPW_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS) --target qpw_bench
-	build-bench/bench/qpw_bench --sizes=10000 --chunked-size=10000 --quiet \
+	build-bench/bench/qpw_bench --sizes=10000 --chunked-size=10000 --graph-points=10,1000 --quiet \
 	  --benchmark_min_time=0.01
 	build-bench/bench/qpw_bench --sizes=10000 --chunked-size=10000 --counts
 
