@@ -125,8 +125,8 @@ TEST(ScaleAxis, StackedGraphsScaleTheSumsOfTheSeries) {
     axis.graph().graphType = static_cast<int16_t>(type);
     axis.Scale();
     const GraphSection &g = axis.graph();
-    EXPECT_EQ(g.dataMax, 60.0) << type;
-    EXPECT_EQ(g.dataMin, -30.0) << type;
+    EXPECT_EQ(double{g.dataMax}, 60.0) << type;
+    EXPECT_EQ(double{g.dataMin}, -30.0) << type;
     EXPECT_EQ(g.axisMax, 60) << type;
     EXPECT_EQ(g.axisMin, -30) << type;
     EXPECT_EQ(g.tickStep, 10) << type;
@@ -150,13 +150,13 @@ TEST(ScaleAxis, SeriesTotalsAndTheDataWindow) {
   g.series[1].rangeLastRow = 0;  // series 1 holds only row 0 of column 1
   g.series[2].seriesMax = 99;    // beyond seriesCount: left alone
   axis.Scale();
-  EXPECT_EQ(g.series[0].totalValue, 2.75 + 2.75 + 7 + 1.5);
+  EXPECT_EQ(double{g.series[0].totalValue}, 2.75 + 2.75 + 7 + 1.5);
   EXPECT_EQ(g.series[0].totalCount, 2 + 2 + 7 + 1);
-  EXPECT_EQ(g.series[0].seriesMax, 7.0);
-  EXPECT_EQ(g.series[0].seriesMin, -2.75);
-  EXPECT_EQ(g.series[1].totalValue, 50.0);
+  EXPECT_EQ(double{g.series[0].seriesMax}, 7.0);
+  EXPECT_EQ(double{g.series[0].seriesMin}, -2.75);
+  EXPECT_EQ(double{g.series[1].totalValue}, 50.0);
   EXPECT_EQ(g.series[1].totalCount, 50);
-  EXPECT_EQ(g.series[2].seriesMax, 99.0);
+  EXPECT_EQ(double{g.series[2].seriesMax}, 99.0);
   // Row 9 and column 2 lie outside the window; row 1 of column 1 inside it.
   EXPECT_EQ(g.axisMax, 50);
   EXPECT_EQ(g.axisMin, -10);
@@ -177,7 +177,7 @@ TEST(ScaleAxis, ManualScaleKeepsTheAxisButFillsTheTotals) {
   EXPECT_EQ(g.tickStep, 0);
   EXPECT_EQ(g.scaleExp, 1);
   EXPECT_EQ(g.valueSpan, 60);
-  EXPECT_EQ(g.series[0].totalValue, 70.0);
+  EXPECT_EQ(double{g.series[0].totalValue}, 70.0);
   EXPECT_EQ(g.series[0].totalCount, 7);
 
   AxisFile zero(Column({3}), 1, 1);
