@@ -1,8 +1,11 @@
 # Toolchain file for the 32-bit build (x86 on an x86-64 Debian machine with
 # g++-multilib): cmake -S . -B build32 -DCMAKE_TOOLCHAIN_FILE=cmake/m32.cmake
 # The machine runs what it builds, so this is not a cross build.
-set(CMAKE_C_FLAGS_INIT -m32)
-set(CMAKE_CXX_FLAGS_INIT -m32)
+# Doubles in SSE registers: x87 registers would keep the repeated
+# multiplications of the axis and exponent searches at 64-bit precision and
+# change their results (0.1 x 10 would come out above 1).
+set(CMAKE_C_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
 set(CMAKE_EXE_LINKER_FLAGS_INIT -m32)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -m32)
 set(CMAKE_MODULE_LINKER_FLAGS_INIT -m32)
