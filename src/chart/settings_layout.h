@@ -32,7 +32,6 @@ constexpr size_t kAxisTickFont = 112;    // FontSpec
 // A FontSpec: u16 size in points, u16 style bits, char[32] face name.
 constexpr size_t kFontPoints = 0;  // u16
 constexpr size_t kFontSpecFace = 4;
-constexpr size_t kFontFaceSize = 32;
 
 // TitleSettings blocks, 142 bytes each.
 constexpr size_t kStoredMainTitle = 1054;
