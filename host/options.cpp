@@ -102,6 +102,11 @@ bool CheckCombination(const Options &o, std::string *error) {
     return Fail(error,
                 "--svg DIR draws the graphs of a reading; leave out --trace and --check-resume");
   }
+  if ((o.trace || o.checkResume) && (!o.sheet.empty() || !o.htmlFile.empty())) {
+    return Fail(error,
+                "--sheet and --html go with the document forms, not with --trace or "
+                "--check-resume");
+  }
   if (o.checkResume && o.pause != 0) {
     return Fail(error, "--check-resume chooses its own pauses; leave out --pause");
   }

@@ -69,6 +69,8 @@ TEST(Options, UsageErrorsNameTheCause) {
       {{"--svg", "d", "--trace", "nb"},
        "--svg DIR draws the graphs of a reading; leave out --trace and --check-resume"},
       {{"--output", "d", "--format", "json", "nb"}, "--output DIR goes with --format csv"},
+      {{"--trace", "--html", "p.html", "nb"},
+       "--sheet and --html go with the document forms, not with --trace or --check-resume"},
   };
   for (const Case &c : kCases) {
     Options o;

@@ -171,8 +171,11 @@ qpwb::Sheet DatesSheet() {
 qpwb::Sheet LabelsSheet() {
   qpwb::Sheet s;
   s.index = 2;  // no sheet-name record: shown as "Sheet C"
-  s.widths = {{0, static_cast<uint16_t>(Width(16))}, {1, static_cast<uint16_t>(Width(30))}};
-  s.cells = {Heading(0, "Kind"), Heading(1, "Label"), Heading(2, "Note")};
+  // The labels stand in the last column, so the long one widens no other.
+  s.widths = {{0, static_cast<uint16_t>(Width(16))},
+              {1, static_cast<uint16_t>(Width(24))},
+              {2, static_cast<uint16_t>(Width(30))}};
+  s.cells = {Heading(0, "Kind"), Heading(1, "Note"), Heading(2, "Label")};
   std::string longLabel;
   for (int i = 1; longLabel.size() < 200; ++i) {
     longLabel += "word" + std::to_string(i) + " ";
@@ -184,23 +187,23 @@ qpwb::Sheet LabelsSheet() {
     const char *note;
   };
   const Row rows[] = {
-      {"Left (')", qpwb::Label(1, 0, "left"), "prefix '"},
-      {"Right (\")", qpwb::Label(1, 0, "right", '"'), "prefix \""},
-      {"Centred (^)", qpwb::Label(1, 0, "centred", '^'), "prefix ^"},
-      {"Style over prefix", qpwb::Label(1, 0, "italic, right", '^', kItalicRight), "style wins"},
-      {"Underlined", qpwb::Label(1, 0, "underlined", '\'', kUnderline), "font 4"},
-      {"Struck out", qpwb::Label(1, 0, "struck out", '\'', kStrikeout), "font 5"},
-      {"Long label", qpwb::Label(1, 0, longLabel), "200+ bytes in two pieces"},
+      {"Left (')", qpwb::Label(2, 0, "left"), "prefix '"},
+      {"Right (\")", qpwb::Label(2, 0, "right", '"'), "prefix \""},
+      {"Centred (^)", qpwb::Label(2, 0, "centred", '^'), "prefix ^"},
+      {"Style over prefix", qpwb::Label(2, 0, "italic, right", '^', kItalicRight), "style wins"},
+      {"Underlined", qpwb::Label(2, 0, "underlined", '\'', kUnderline), "font 4"},
+      {"Struck out", qpwb::Label(2, 0, "struck out", '\'', kStrikeout), "font 5"},
+      {"Long label", qpwb::Label(2, 0, longLabel), "200+ bytes in two pieces"},
       {"Latin-1",
-       qpwb::Label(1, 0,
+       qpwb::Label(2, 0,
                    "caf\xE9 \xFC\xDF \xA3"
                    "5 \xBD"),
        "bytes >= 0x80"},
-      {"Escaping", qpwb::Label(1, 0, "Smith, \"Jr.\" <b>&amp;</b>"), "comma, quotes, <, &"},
-      {"Two lines", qpwb::Label(1, 0, "first\nsecond"), "a newline inside"},
-      {"Formula text", qpwb::FormulaText(1, 0, "Total: 12 items"), "text result"},
-      {"Formula number", qpwb::Formula(1, 0, 0.1 + 0.2), "general"},
-      {"Empty label", qpwb::Label(1, 0, ""), "nothing shown"},
+      {"Escaping", qpwb::Label(2, 0, "Smith, \"Jr.\" <b>&amp;</b>"), "comma, quotes, <, &"},
+      {"Two lines", qpwb::Label(2, 0, "first\nsecond"), "a newline inside"},
+      {"Formula text", qpwb::FormulaText(2, 0, "Total: 12 items"), "text result"},
+      {"Formula number", qpwb::Formula(2, 0, 0.1 + 0.2), "general"},
+      {"Empty label", qpwb::Label(2, 0, ""), "nothing shown"},
   };
   uint16_t r = 1;
   for (const Row &row : rows) {
@@ -208,11 +211,11 @@ qpwb::Sheet LabelsSheet() {
     cell.row = r;
     s.cells.push_back(qpwb::Label(0, r, row.kind));
     s.cells.push_back(cell);
-    s.cells.push_back(qpwb::Label(2, r, row.note));
+    s.cells.push_back(qpwb::Label(1, r, row.note));
     ++r;
   }
-  s.cells.push_back(qpwb::Blank(1, r, kFixed2));
-  s.cells.push_back(qpwb::Label(2, r, "a blank cell left of this"));
+  s.cells.push_back(qpwb::Label(1, r, "a blank cell right of this"));
+  s.cells.push_back(qpwb::Blank(2, r, kFixed2));
   return s;
 }
 
