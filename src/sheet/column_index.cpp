@@ -16,7 +16,7 @@ void ClearColumnIndex(FilterState *st) {
 
 static_assert(kMaxColumns > UINT8_MAX, "a column byte indexes colFirstPos");
 
-uint32_t ScanColumnIndex(FilterState *st) {
+uint32_t ScanColumnIndex(IndexSkip skip, FilterState *st) {
   LocalFile *file = st->file;
   LocalSeek(file, static_cast<int32_t>(st->save.sheetCellsPos), kSeekSet);
   uint16_t lastSeen = 0;
@@ -39,14 +39,18 @@ uint32_t ScanColumnIndex(FilterState *st) {
         st->colFirstPos[column] = recordPos;
       }
     }
-    SkipRestOfBody(length, read, file);
+    if (skip == IndexSkip::kByteReads) {
+      ReadRestOfBody(length, read, file);
+    } else {
+      SkipRestOfBody(length, read, file);
+    }
   }
 }
 
 int16_t SeekSheetPosition(FilterState *st) {
   if (st->save.sheetIndex != st->indexedSheet) {
     ClearColumnIndex(st);
-    ScanColumnIndex(st);
+    ScanColumnIndex(IndexSkip::kByteReads, st);
     st->indexedSheet = st->save.sheetIndex;
   }
   return LocalSeek(st->file, static_cast<int32_t>(st->save.savedPos), kSeekSet);

@@ -253,7 +253,7 @@ int16_t SetUpSheet(FilterState *st) {
   FindFirstCell(st);
   EmitColumns(&header, st);
   CallEndColumns(st);
-  save.sheetEndPos = ScanColumnIndex(st);
+  save.sheetEndPos = ScanColumnIndex(IndexSkip::kSeek, st);
   st->indexedSheet = save.sheetIndex;
   LocalSeek(st->file, static_cast<int32_t>(save.sheetCellsPos), kSeekSet);
   return 0;
