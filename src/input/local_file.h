@@ -70,6 +70,13 @@ inline uint16_t LocalGetByte(LocalFile *file) {
 // Two bytes, low byte first, as a 16-bit value (65535 at the end of the file;
 // a word whose second byte lies past the end reads as first byte + 0xFF00).
 inline uint16_t LocalGetWord(LocalFile *file) {
+  if (file->bytesLeft >= 2) {
+    // Both bytes are in the buffer: the two byte reads in one step.
+    const uint8_t *bytes = file->readPtr;
+    file->bytesLeft -= 2;
+    file->readPtr = bytes + 2;
+    return static_cast<uint16_t>(bytes[0] | (static_cast<uint32_t>(bytes[1]) << 8));
+  }
   const uint16_t low = LocalGetByte(file);
   const uint16_t high = LocalGetByte(file);
   return static_cast<uint16_t>((low & 0xFFu) + (static_cast<uint32_t>(high) << 8));

@@ -11,8 +11,7 @@ namespace {
 static_assert(kLocalPageCount < kNoPage, "page indices are 16-bit, kNoPage apart");
 static_assert((kPageHintSlots & (kPageHintSlots - 1)) == 0, "hint slots are a power of two");
 
-constexpr uint32_t kBlockShift = 11;
-static_assert(1u << kBlockShift == kLocalBufferSize, "a block is one buffer long");
+static_assert(1u << kPageBlockShift == kLocalBufferSize, "a block is one buffer long");
 
 // One block holds the record, the page table, the order, the hints and the
 // bytes of every page but page 0.
@@ -33,18 +32,6 @@ PagesLayout LayOut(uint32_t count) {
   layout.dataOffset = layout.hintOffset + sizeof(uint16_t) * kPageHintSlots;
   layout.size = layout.dataOffset + static_cast<size_t>(kLocalBufferSize) * (count - 1);
   return layout;
-}
-
-uint16_t &HintFor(LocalPages *pages, uint32_t pos) {
-  return pages->hint[(pos >> kBlockShift) & (kPageHintSlots - 1)];
-}
-
-// `index` is any page: the hints and `previous` may name a page that has
-// been given up or refilled since, which holds `pos` or not like any other.
-// A free page holds 0 bytes, so it holds no position.
-bool Holds(const LocalPages *pages, uint16_t index, uint32_t pos) {
-  const LocalPage &page = pages->page[index];
-  return pos - page.pos < page.held;
 }
 
 // The number of listed pages that start at or before `pos`.
@@ -113,28 +100,13 @@ void LocalPagesFree(LocalPages *pages) {
   PlatformFree(pages);
 }
 
-uint16_t LocalPagesFind(LocalPages *pages, uint32_t pos) {
-  if (Holds(pages, pages->previous, pos)) {
-    return pages->previous;
-  }
-  uint16_t &hint = HintFor(pages, pos);
-  if (Holds(pages, hint, pos)) {
-    return hint;
-  }
+uint16_t LocalPagesSearch(LocalPages *pages, uint32_t pos) {
   const uint32_t before = PagesStartingBy(pages, pos);
-  if (before == 0 || !Holds(pages, pages->order[before - 1], pos)) {
+  if (before == 0 || !LocalPageHolds(pages, pages->order[before - 1], pos)) {
     return kNoPage;
   }
-  hint = pages->order[before - 1];
-  return hint;
-}
-
-void LocalPagesTouch(LocalPages *pages, uint16_t index) {
-  pages->page[index].served = 1;
-  if (index != pages->current) {
-    pages->previous = pages->current;
-    pages->current = index;
-  }
+  LocalPageHint(pages, pos) = pages->order[before - 1];
+  return pages->order[before - 1];
 }
 
 uint16_t LocalPagesTake(LocalPages *pages) {
@@ -177,8 +149,8 @@ void LocalPagesKeep(LocalPages *pages, uint16_t index, uint32_t pos, uint32_t he
   LocalPage &page = pages->page[index];
   page.pos = pos;
   page.held = held;
-  HintFor(pages, pos) = index;
-  HintFor(pages, pos + held - 1) = index;
+  LocalPageHint(pages, pos) = index;
+  LocalPageHint(pages, pos + held - 1) = index;
   LocalPagesTouch(pages, index);
 }
 

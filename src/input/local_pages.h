@@ -21,8 +21,10 @@
 
 namespace qpw {
 
-// Slots of the block-to-page hints (a power of two).
+// Slots of the block-to-page hints (a power of two); a block is 2048 bytes,
+// the size of the buffer.
 constexpr uint32_t kPageHintSlots = 2048;
+constexpr uint32_t kPageBlockShift = 11;
 
 struct LocalPage {
   uint32_t pos;   // file position of the page's first byte
@@ -53,11 +55,40 @@ LocalPages *LocalPagesCreate(uint8_t *buffer, uint32_t pos, uint32_t held, uint3
 
 void LocalPagesFree(LocalPages *pages);
 
+// The binary search of LocalPagesFind, which also updates the hint of the
+// block of `pos`.
+uint16_t LocalPagesSearch(LocalPages *pages, uint32_t pos);
+
+// Whether page `index` holds `pos`. The hints and `previous` may name a page
+// that has been given up or refilled since, which holds `pos` or not like any
+// other; a free page holds 0 bytes, so it holds no position.
+inline bool LocalPageHolds(const LocalPages *pages, uint16_t index, uint32_t pos) {
+  const LocalPage &page = pages->page[index];
+  return pos - page.pos < page.held;
+}
+
+// The hint slot of the block of `pos`.
+inline uint16_t &LocalPageHint(LocalPages *pages, uint32_t pos) {
+  return pages->hint[(pos >> kPageBlockShift) & (kPageHintSlots - 1)];
+}
+
 // The page holding the byte at `pos`, or kNoPage.
-uint16_t LocalPagesFind(LocalPages *pages, uint32_t pos);
+inline uint16_t LocalPagesFind(LocalPages *pages, uint32_t pos) {
+  if (LocalPageHolds(pages, pages->previous, pos)) {
+    return pages->previous;
+  }
+  const uint16_t hint = LocalPageHint(pages, pos);
+  return LocalPageHolds(pages, hint, pos) ? hint : LocalPagesSearch(pages, pos);
+}
 
 // Makes page `index` (holding bytes) the one served now.
-void LocalPagesTouch(LocalPages *pages, uint16_t index);
+inline void LocalPagesTouch(LocalPages *pages, uint16_t index) {
+  pages->page[index].served = 1;
+  if (index != pages->current) {
+    pages->previous = pages->current;
+    pages->current = index;
+  }
+}
 
 // A page to fill: a free one, else the one the clock gives up, which is
 // forgotten.
