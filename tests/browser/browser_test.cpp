@@ -1,0 +1,217 @@
+// The sample's graphs as a real browser shows them: headless Chromium renders
+// each SVG file that qpwview's writer makes to a PNG, and the pixels that must
+// hold are checked (a bar's fill inside its rectangle, the background outside
+// the plot, each pie slice's colour at its middle angle); the pictures and
+// the HTML page must load without a console message or an XML error.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chromium.h"
+#include "host/document.h"
+#include "host/fd_file.h"
+#include "host/filter_api.h"
+#include "host/host_document.h"
+#include "host/output.h"
+#include "host/session.h"
+#include "host/svg_geometry.h"
+#include "host/svg_output.h"
+#include "host/svg_style.h"
+#include "png_image.h"
+
+namespace qpwhost {
+namespace {
+
+using browsertest::Pixel;
+using browsertest::PngImage;
+
+struct Probe {
+  std::string what;
+  SvgPoint at;      // logical units
+  uint32_t colour;  // colour value: red in the low byte
+};
+
+// The sample read through the library, as qpwview builds its document.
+Document ReadSample() {
+  DocumentBuilder builder;
+  StartDocument(&builder);
+  FdFile file;
+  std::string error;
+  EXPECT_TRUE(OpenFdFile(QPW_SAMPLE_PATH, &file, &error)) << error;
+  SessionOptions options;
+  options.observer = [&](const HostCall &call) { ApplyHostCall(call, &builder); };
+  SessionResult result =
+      RunSession(FilterApiFromGetRtns(&PxGetRtns), &file.host, QPW_FILE_ID_QPW, options);
+  CloseFdFile(&file);
+  EXPECT_EQ(SessionProblem(result, QPW_FILE_ID_QPW), "");
+  return builder.doc;
+}
+
+std::vector<const DocSection *> Graphs(const Document &doc) {
+  std::vector<const DocSection *> graphs;
+  for (const DocSection &s : doc.sections) {
+    if (s.type == QPW_SECTION_GRAPH) {
+      graphs.push_back(&s);
+    }
+  }
+  return graphs;
+}
+
+SvgPoint Centre(const LogicalBox &b) {
+  return {(b.x1 + b.x2) / 2.0, (b.y1 + b.y2) / 2.0};
+}
+
+// The pixels a graph must show: the first solid bar's fill at its centre, the
+// background halfway between the frame's left edge and the plot outline (the
+// first hollow rectangle), and each pie slice's fill halfway out along its
+// middle angle.
+std::vector<Probe> ProbesOf(const Drawing &d) {
+  std::vector<Probe> probes;
+  bool bar = false, plot = false;
+  for (const Figure &f : d.figures) {
+    const int width = std::abs(f.box.x2 - f.box.x1), height = std::abs(f.box.y2 - f.box.y1);
+    if (f.kind == FigureKind::kRectangle && f.state.brush.style == QPW_BRUSH_HOLLOW && !plot) {
+      plot = true;
+      const double left = std::min(f.box.x1, f.box.x2);
+      probes.push_back({"background left of the plot",
+                        {(d.frame.left + left) / 2, Centre(f.box).y},
+                        d.frame.background});
+    } else if (f.kind == FigureKind::kRectangle && f.state.brush.style == QPW_BRUSH_SOLID &&
+               width > 50 && height > 50 && !bar) {
+      bar = true;
+      probes.push_back({"fill of the first bar", Centre(f.box), f.state.brush.colour});
+    } else if (f.kind == FigureKind::kPieSlice) {
+      const int extent = SliceExtent(f.first, f.second);
+      SvgEllipse e = EllipseOf(f.box);
+      e.rx /= 2;
+      e.ry /= 2;
+      probes.push_back({"pie slice " + std::to_string(f.first) + "-" + std::to_string(f.second),
+                        PointAt(e, f.first + extent / 2), f.state.brush.colour});
+    }
+  }
+  return probes;
+}
+
+std::string Hex(const Pixel &p) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", p.r, p.g, p.b);
+  return text;
+}
+
+std::string Hex(uint32_t colour) {
+  return Hex(Pixel{static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                   static_cast<uint8_t>(colour >> 16)});
+}
+
+bool Near(const Pixel &p, uint32_t colour) {
+  const int want[3] = {static_cast<int>(colour & 255), static_cast<int>((colour >> 8) & 255),
+                       static_cast<int>((colour >> 16) & 255)};
+  const int got[3] = {p.r, p.g, p.b};
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(want[i] - got[i]) > 3) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Console messages (Chromium logs every one of them with --enable-logging)
+// and XML parse errors of a page.
+void ExpectCleanLoad(const std::string &chromium, const std::string &work,
+                     const std::string &path) {
+  browsertest::ChromiumRun run = browsertest::RunChromium(
+      chromium, work, {"--enable-logging=stderr", "--v=0", "--dump-dom"}, "file://" + path);
+  ASSERT_TRUE(run.finished) << path;
+  EXPECT_EQ(run.exitCode, 0) << path << "\n" << run.err;
+  std::istringstream lines(run.err);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.find(":CONSOLE"), std::string::npos) << path << ": " << line;
+  }
+  EXPECT_NE(run.out.find("<svg"), std::string::npos) << path;
+  EXPECT_EQ(run.out.find("parsererror"), std::string::npos) << path << "\n" << run.out;
+}
+
+class Browser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    chromium_ = browsertest::FindChromium();
+    if (chromium_.empty()) {
+      if (std::getenv("CI") != nullptr) {
+        FAIL() << "chromium is not installed (.ci/run installs it)";
+      }
+      GTEST_SKIP() << "chromium is not installed";
+    }
+    work_ = browsertest::MakeWorkDir();
+    ASSERT_FALSE(work_.empty());
+  }
+
+  std::string chromium_;
+  std::string work_;
+};
+
+TEST_F(Browser, SamplePicturesShowTheirFills) {
+  const Document doc = ReadSample();
+  const std::vector<const DocSection *> graphs = Graphs(doc);
+  ASSERT_EQ(graphs.size(), 5u);
+  std::string error;
+  ASSERT_TRUE(WriteSvgFiles(doc, work_ + "/svg", &error)) << error;
+  size_t bars = 0, slices = 0;
+  for (size_t i = 0; i < graphs.size(); ++i) {
+    const Drawing &d = graphs[i]->drawing;
+    const std::string svg = work_ + "/svg/" + SvgFileName(i + 1);
+    const std::string png = work_ + "/" + SvgFileName(i + 1) + ".png";
+    const int width = (d.frame.right - d.frame.left) / kUnitsPerPixel;
+    const int height = (d.frame.bottom - d.frame.top) / kUnitsPerPixel;
+    browsertest::ChromiumRun run = browsertest::RunChromium(
+        chromium_, work_,
+        {"--hide-scrollbars", "--force-device-scale-factor=1", "--screenshot=" + png,
+         "--window-size=" + std::to_string(width) + "," + std::to_string(height)},
+        "file://" + svg);
+    ASSERT_TRUE(run.finished) << svg;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    PngImage image;
+    ASSERT_TRUE(browsertest::DecodePng(ReadBytes(png), &image, &error)) << png << ": " << error;
+    ASSERT_EQ(image.width, static_cast<uint32_t>(width));
+    ASSERT_EQ(image.height, static_cast<uint32_t>(height));
+    for (const Probe &p : ProbesOf(d)) {
+      const auto x = static_cast<uint32_t>((p.at.x - d.frame.left) / kUnitsPerPixel);
+      const auto y = static_cast<uint32_t>((p.at.y - d.frame.top) / kUnitsPerPixel);
+      ASSERT_LT(x, image.width) << p.what;
+      ASSERT_LT(y, image.height) << p.what;
+      EXPECT_TRUE(Near(image.At(x, y), p.colour))
+          << SvgFileName(i + 1) << ": " << p.what << " at pixel (" << x << ", " << y << ") is "
+          << Hex(image.At(x, y)) << ", not " << Hex(p.colour);
+      bars += p.what == "fill of the first bar";
+      slices += p.what.rfind("pie slice", 0) == 0;
+    }
+  }
+  EXPECT_EQ(bars, 2u);  // the bar and stacked bar graphs (markers and swatches are smaller)
+  EXPECT_EQ(slices, 4u);
+}
+
+TEST_F(Browser, PicturesAndPageLoadWithoutErrors) {
+  const Document doc = ReadSample();
+  std::string error;
+  ASSERT_TRUE(WriteSvgFiles(doc, work_ + "/svg", &error)) << error;
+  for (size_t i = 1; i <= Graphs(doc).size(); ++i) {
+    ExpectCleanLoad(chromium_, work_, work_ + "/svg/" + SvgFileName(i));
+  }
+  const std::string page = work_ + "/sample.html";
+  {
+    std::ofstream html(page, std::ios::binary);
+    WriteHtml(doc, "sample.qpw", html);
+  }
+  ExpectCleanLoad(chromium_, work_, page);
+}
+
+}  // namespace
+}  // namespace qpwhost
