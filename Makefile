@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all configure build run test test32 test-sanitize fuzz bench bench-check clean format
+.PHONY: all configure build run picture test test32 test-sanitize fuzz bench bench-check clean format
 
 all: build
 
@@ -15,7 +15,20 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/qpwview $(BUILD)/sample.qpw
+	$(BUILD)/qpwview --svg $(BUILD)/sample-svg $(BUILD)/sample.qpw
+	@echo "The sample's graphs: $(BUILD)/sample-svg/graph-01.svg to graph-05.svg" \
+	  "(qpwview --svg DIR NOTEBOOK writes them)"
+
+# The README's picture: the sample's first graph as headless Chromium shows it.
+CHROMIUM ?= chromium
+picture: build
+	$(BUILD)/qpwview --svg $(BUILD)/sample-svg $(BUILD)/sample.qpw > /dev/null
+	profile=$$(mktemp -d) && $(CHROMIUM) --headless --disable-gpu --no-first-run \
+	  --disable-background-networking --disable-component-update --disable-sync \
+	  --user-data-dir=$$profile $$([ "$$(id -u)" = 0 ] && echo --no-sandbox) \
+	  --hide-scrollbars --force-device-scale-factor=1 --window-size=700,500 \
+	  --screenshot=$(CURDIR)/docs/sample-graph-01.png \
+	  file://$(abspath $(BUILD))/sample-svg/graph-01.svg; status=$$?; rm -rf $$profile; exit $$status
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
