@@ -1,0 +1,81 @@
+// The drawing model over the library's real stream: every drawing command of
+// the sample's graphs becomes exactly one figure or one part of one.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/document.h"
+#include "host/drawing.h"
+#include "host/fd_file.h"
+#include "host/filter_api.h"
+#include "host/host_document.h"
+#include "host/session.h"
+
+namespace qpwhost {
+namespace {
+
+// Whether a command completes a figure (the parts of a polygon or a path do not).
+bool EndsFigure(uint32_t opcode) {
+  switch (opcode) {
+    case QPW_OP_POLYGON_BEGIN:
+    case QPW_OP_POLYGON_POINTS:
+    case QPW_OP_PATH_BEGIN:
+    case QPW_OP_ARC:
+    case QPW_OP_ARC_REVERSE:
+    case QPW_OP_PATH_END:
+      return false;
+    default:
+      return true;
+  }
+}
+
+TEST(SvgSample, EveryCommandOfTheSampleIsDrawn) {
+  DocumentBuilder builder;
+  StartDocument(&builder);
+  std::vector<size_t> endings;  // per graph section: commands that end a figure
+  FdFile file;
+  std::string error;
+  ASSERT_TRUE(OpenFdFile(QPW_SAMPLE_PATH, &file, &error)) << error;
+  SessionOptions options;
+  options.observer = [&](const HostCall &call) {
+    ApplyHostCall(call, &builder);
+    if (call.id == SO_SET_SECTION_TYPE && call.args[0] == QPW_SECTION_GRAPH) {
+      endings.push_back(0);
+    }
+    if (call.id == SO_DRAW_OP && EndsFigure(call.args[0])) {
+      ++endings.back();
+    }
+  };
+  SessionResult result =
+      RunSession(FilterApiFromGetRtns(&PxGetRtns), &file.host, QPW_FILE_ID_QPW, options);
+  CloseFdFile(&file);
+  ASSERT_EQ(SessionProblem(result, QPW_FILE_ID_QPW), "");
+  size_t graph = 0;
+  for (const DocSection &s : builder.doc.sections) {
+    if (s.type != QPW_SECTION_GRAPH) {
+      continue;
+    }
+    ASSERT_LT(graph, endings.size());
+    const Drawing &d = s.drawing;
+    EXPECT_TRUE(d.complete) << s.name;
+    EXPECT_TRUE(d.hasFrame) << s.name;
+    EXPECT_EQ(d.palette.size(), 16u) << s.name;
+    EXPECT_EQ(d.figures.size(), endings[graph]) << s.name;
+    EXPECT_FALSE(d.polygonOpen || d.pathOpen || d.pathEnded) << s.name;
+    std::map<FigureKind, size_t> kinds;
+    for (const Figure &f : d.figures) {
+      ++kinds[f.kind];
+      if (f.kind == FigureKind::kPolygon) {
+        EXPECT_GE(f.points.size(), 3u) << s.name;
+      }
+    }
+    EXPECT_GT(kinds[FigureKind::kText], 0u) << s.name;  // the titles at least
+    ++graph;
+  }
+  EXPECT_EQ(graph, 5u);
+}
+
+}  // namespace
+}  // namespace qpwhost
