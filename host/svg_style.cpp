@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 #include <vector>
 
 #include "qpwfilter.h"
@@ -126,6 +127,9 @@ std::string SvgNumber(double value) {
   }
   char buf[64];
   auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+  if (result.ec != std::errc()) {
+    return "0";
+  }
   std::string text(buf, result.ptr);
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') {
