@@ -32,16 +32,12 @@ void WriteText(SvgPoint at, uint16_t align, const FontAttr &font, const std::vec
   if (text.empty()) {
     return;
   }
+  // SVG anchors a text at its baseline: move top and bottom anchors onto it.
   const FontMetrics m = MetricsOf(font);
-  double y = at.y;
   const uint16_t vertical = align & kAlignVertical;
-  if (vertical == QPW_TA_BASELINE) {
-    y = at.y;
-  } else if (vertical == QPW_TA_BOTTOM) {
-    y = at.y - m.descent;
-  } else {
-    y = at.y + m.ascent;
-  }
+  const double y = vertical == QPW_TA_BASELINE ? at.y
+                   : vertical == QPW_TA_BOTTOM ? at.y - m.descent
+                                               : at.y + m.ascent;
   const uint16_t horizontal = align & kAlignHorizontal;
   const char *anchor = horizontal == QPW_TA_CENTRE  ? "middle"
                        : horizontal == QPW_TA_RIGHT ? "end"
