@@ -14,7 +14,7 @@ namespace {
 
 // Host calls after which the host stops reading (a host may stop at any cell;
 // a sheet's dimensions alone can ask for 256 x 65536 cells).
-constexpr uint32_t kCallBudget = 1u << 18;
+constexpr uint32_t kCallBudget = 1u << 16;
 constexpr uint64_t kMaxRestores = 8;
 // What a host read serves with the short-reads knob.
 constexpr uint32_t kShortReadBytes = 7;
@@ -23,6 +23,10 @@ constexpr uint32_t kShortReadBytes = 7;
 // section it starts; beyond that it is reading without end.
 constexpr uint64_t kFillsPerCall = 8;
 constexpr uint64_t kPassesPerSection = 8;
+// Past the end of the file every byte read asks the host again; a body read
+// byte by byte there takes at most one length field's worth (65535) of them,
+// and a section meets the end a few times at most.
+constexpr uint64_t kEndReadsPerSection = 4 * 65536;
 
 enum ControlBits : uint8_t {
   kFileIdMask = 3,
@@ -70,6 +74,7 @@ struct Session {
   uint64_t restores = 0;
   uint64_t sections = 0;
   uint64_t hostReads = 0;  // host read calls of closed blocks
+  uint64_t hostBytes = 0;  // and the bytes they served
 };
 
 Session *g_session = nullptr;  // the routines find the session through it
@@ -264,20 +269,25 @@ void CloseBlock(Session *s, std::unique_ptr<Block> block) {
   Expect(back == &block->host.host, "PxLocalDown gives back the HostFile it wrapped");
   PxFreeProc(block->st);
   s->hostReads += block->host.readCalls;
+  s->hostBytes += block->host.bytesServed;
 }
 
 // Fails when the reading so far is out of all proportion to the input and to
-// the work the host saw.
+// the work the host saw: the bytes served, and the read calls, which past the
+// end of the file serve nothing.
 void CheckReadingBound(const Session &s) {
   const uint64_t served = (s.control & kShortHostReads) != 0 ? kShortReadBytes : kLocalBufferBytes;
-  const uint64_t fills = s.size / served + 2;
-  const uint64_t allowed = 64 + kFillsPerCall * s.checks.calls +
-                           kPassesPerSection * fills * (s.sections + s.restores + 1);
+  const uint64_t passes = s.sections + s.restores + 1;
+  const uint64_t fills =
+      64 + kFillsPerCall * s.checks.calls + kPassesPerSection * (s.size / served + 2) * passes;
   const uint64_t reads = s.hostReads + s.block->host.readCalls;
-  if (reads > allowed) {
-    std::fprintf(stderr, "qpwfuzz: %llu host reads for %zu bytes, %u host calls, %llu sections\n",
-                 static_cast<unsigned long long>(reads), s.size, s.checks.calls,
-                 static_cast<unsigned long long>(s.sections));
+  const uint64_t bytes = s.hostBytes + s.block->host.bytesServed;
+  if (bytes > fills * served || reads > fills + kEndReadsPerSection * passes) {
+    std::fprintf(stderr,
+                 "qpwfuzz: %llu host reads serving %llu bytes for %zu bytes, %u host calls, "
+                 "%llu sections\n",
+                 static_cast<unsigned long long>(reads), static_cast<unsigned long long>(bytes),
+                 s.size, s.checks.calls, static_cast<unsigned long long>(s.sections));
     Fail("reading without end");
   }
 }

@@ -225,15 +225,19 @@ int32_t HandleRecord(uint16_t type, uint16_t length, SetUpCursor &cursor, Filter
   }
 }
 
-// Reads the definition's records up to the graph-end record or the end of
-// the file. Every record moves the reader on by at least its header.
+// Reads the definition's records up to the graph-end record, the graph-name
+// record that starts the next definition, or the end of the file. Every
+// record moves the reader on by at least its header. (A definition that lacks
+// its graph-end record would otherwise read on through every later
+// definition, and a notebook of many such definitions would take time that
+// grows with the square of its size.)
 void ReadDefinition(FilterState *st) {
   LocalFile *file = st->file;
   SetUpCursor cursor{0};
-  for (;;) {
+  for (bool first = true;; first = false) {
     const uint16_t type = LocalGetWord(file);
     const uint16_t length = LocalGetWord(file);
-    if (type == kEndOfFileType || type == kGraphEnd) {
+    if (type == kEndOfFileType || type == kGraphEnd || (type == kGraphName && !first)) {
       return;
     }
     const int32_t consumed = HandleRecord(type, length, cursor, st);

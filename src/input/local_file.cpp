@@ -45,6 +45,7 @@ LocalFile *LocalFileOpen(HostFile *hostFile, uint32_t pageLimit) {
   file->page = file->buffer;
   file->pages = nullptr;
   file->pageLimit = pageLimit < 1 ? 1 : pageLimit > kLocalPageCount ? kLocalPageCount : pageLimit;
+  file->atEnd = false;
   return file;
 }
 
@@ -59,6 +60,9 @@ uint16_t LocalFill(LocalFile *file) {
   HostFile *host = file->hostFile;
   LocalPages *pages = Pages(file);
   file->bufferPos += file->bytesHeld;
+  if (file->atEnd) {
+    return kEndOfFile;
+  }
   if (pages != nullptr) {
     const uint16_t kept = LocalPagesFind(pages, file->bufferPos);
     if (kept != kNoPage) {
@@ -85,6 +89,7 @@ uint16_t LocalFill(LocalFile *file) {
     LocalPagesKeep(pages, index, file->bufferPos, file->bytesHeld);
   }
   if (file->bytesHeld == 0) {
+    file->atEnd = true;
     return kEndOfFile;
   }
   file->page = dest;
@@ -104,6 +109,7 @@ int16_t LocalSeekFromEnd(LocalFile *file, int32_t offset) {
 }
 
 int16_t LocalSeekOutside(LocalFile *file, uint32_t target) {
+  file->atEnd = false;
   LocalPages *pages = file->pages != nullptr ? file->pages : Pages(file);
   if (pages != nullptr) {
     const uint16_t kept = LocalPagesFind(pages, target);

@@ -42,6 +42,10 @@ struct LocalFile {
   const uint8_t *page;     // first byte of the buffer being served
   qpw::LocalPages *pages;  // kept pages; nullptr until the reader first leaves a filled buffer
   uint32_t pageLimit;      // pages to keep, the buffer among them; 1: the single buffer only
+  // The last fill found the end of the file at bufferPos: later fills there
+  // return kEndOfFile without asking the host again (a body read byte by byte
+  // past the end would otherwise cost a host read per byte). A seek clears it.
+  bool atEnd;
 };
 
 namespace qpw {
