@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/drawing.h"
+#include "host/svg_output.h"
 #include "svg_calls.h"
 
 namespace qpwhost {
@@ -143,6 +145,49 @@ TEST(SvgDrawing, PathCollectsItsArcsUntilDrawn) {
   EXPECT_TRUE(path.arcs[1].decreasing);
   EXPECT_EQ(path.arcs[1].box.y2, 12);
   EXPECT_EQ(path.arcs[1].second, 1800);
+}
+
+TEST(SvgDrawing, BodiesOfAnyLengthAreDrawnSafely) {
+  // Every opcode and attribute kind with bodies cut at every length up to
+  // one past their layout, and with random bytes: the model and the writer
+  // read within each body (the sanitizer build checks every access).
+  const uint32_t opcodes[] = {QPW_OP_ELLIPSE,        QPW_OP_LINE,        QPW_OP_POLYGON_BEGIN,
+                              QPW_OP_POLYGON_POINTS, QPW_OP_POLYGON_END, QPW_OP_RECTANGLE,
+                              QPW_OP_PATH_BEGIN,     QPW_OP_ARC,         QPW_OP_ARC_REVERSE,
+                              QPW_OP_PATH_END,       QPW_OP_PATH_DRAW,   QPW_OP_TEXT,
+                              QPW_OP_PIE_SLICE,      QPW_OP_PIE_LABEL};
+  const uint32_t kinds[] = {QPW_ATTR_FONT, QPW_ATTR_PEN, QPW_ATTR_BRUSH, QPW_ATTR_HATCH_BACKGROUND};
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  std::vector<HostCall> calls = {Frame(-500, -500, 3000, 2000)};
+  for (int round = 0; round < 20; ++round) {
+    for (uint32_t kind : kinds) {
+      for (size_t length = 0; length <= QPW_LOGFONT_SIZE + 1; ++length) {
+        Bytes body(length);
+        for (uint8_t &b : body) {
+          b = next();
+        }
+        calls.push_back(Attr(kind, body));
+      }
+    }
+    for (uint32_t opcode : opcodes) {
+      for (size_t length = 0; length <= 40; ++length) {
+        Bytes body(length);
+        for (uint8_t &b : body) {
+          b = next();
+        }
+        calls.push_back(Op(opcode, body));
+      }
+    }
+  }
+  Drawing d = DrawingOf(calls);
+  std::ostringstream out;
+  WriteSvg(d, {}, out);
+  EXPECT_FALSE(d.figures.empty());
+  EXPECT_EQ(out.str().substr(out.str().size() - 7), "</svg>\n");
 }
 
 TEST(SvgDrawing, OtherCallsChangeNothing) {
