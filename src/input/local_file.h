@@ -10,8 +10,10 @@
 constexpr uint32_t kLocalBufferSize = 2048;
 
 // Pages of kLocalBufferSize bytes the reader keeps at most, its own buffer
-// among them (768 KiB): one for each of 256 columns being read, the style
-// table's, and room for pages that are no longer read to age out.
+// among them: one for each of 256 columns being read, the style table's, and
+// room for pages that are no longer read to age out. With their tables they
+// take one block of 808 KiB (input/local_pages.h), the reader's whole memory
+// beside its own record, whatever the size of the notebook.
 constexpr uint32_t kLocalPageCount = 384;
 
 // What every read returns at (and past) the end of the file.

@@ -22,8 +22,9 @@
 namespace qpw {
 
 // Slots of the block-to-page hints (a power of two); a block is 2048 bytes,
-// the size of the buffer.
-constexpr uint32_t kPageHintSlots = 2048;
+// the size of the buffer, so a notebook of up to 32 MiB has a slot for every
+// block and larger ones share them.
+constexpr uint32_t kPageHintSlots = 16384;
 constexpr uint32_t kPageBlockShift = 11;
 
 struct LocalPage {
