@@ -37,11 +37,20 @@ int32_t ReadSettingsRecord(uint16_t *length, const uint8_t **body) {
     bodyLength = kFixedLengthBody;
   }
   const uint16_t kept = bodyLength < kSettingsInBufSize ? bodyLength : kSettingsInBufSize;
-  for (uint16_t i = 0; i < kept; ++i) {
-    st->settingsInBuf[i] = static_cast<uint8_t>(LocalGetByte(file));
+  uint16_t read = 0;
+  while (read < kept) {
+    const uint16_t byte = LocalGetByte(file);
+    if (byte == kEndOfFile) {
+      // Every byte from here on reads as the end of the file: its low byte is
+      // kept without asking the host for each one.
+      std::memset(st->settingsInBuf + read, 0xFF, kept - read);
+      ++read;
+      break;
+    }
+    st->settingsInBuf[read++] = static_cast<uint8_t>(byte);
   }
-  if (bodyLength > kept) {
-    LocalSeek(file, bodyLength - kept, kSeekCurrent);
+  if (bodyLength > read) {
+    LocalSeek(file, bodyLength - read, kSeekCurrent);
   }
   *length = kept;
   *body = st->settingsInBuf;

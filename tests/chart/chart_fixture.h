@@ -26,6 +26,7 @@ class ChartFile {
 
   FilterState *st() { return state_.get(); }
   GraphSection &graph() { return state_->section.graph; }
+  const qpwhost::MemoryFile &memory() const { return memory_; }
   uint32_t Tell() const { return LocalTell(state_->file); }
   void Seek(uint32_t pos) { LocalSeek(state_->file, static_cast<int32_t>(pos), kSeekSet); }
 

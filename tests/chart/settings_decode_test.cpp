@@ -228,5 +228,20 @@ TEST(ReadSettingsRecord, KeepsTheFirst2050BodyBytes) {
   EXPECT_EQ(file.Tell(), 3004u);
 }
 
+TEST(ReadSettingsRecord, ABodyCutByTheEndOfTheFileReadsAs0xFF) {
+  ByteVector bytes = qpwb::NotebookBuilder().RecordWithLength(730, 2000, {1, 2, 3}).Bytes();
+  ChartFile file(bytes);
+  SetSettingsRecordState(file.st());
+  uint16_t length = 0;
+  const uint8_t *kept = nullptr;
+  EXPECT_EQ(ReadSettingsRecord(&length, &kept), 0);
+  ASSERT_EQ(length, 2000);
+  EXPECT_EQ(ByteVector(kept, kept + 4), (ByteVector{1, 2, 3, 0xFF}));
+  EXPECT_EQ(kept[1999], 0xFF);
+  EXPECT_EQ(file.Tell(), 4u + 2000u);
+  // The bytes past the end are not asked of the host one by one.
+  EXPECT_LE(file.memory().readCalls, 3u);
+}
+
 }  // namespace
 }  // namespace qpw
