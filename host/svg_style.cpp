@@ -73,20 +73,21 @@ std::vector<int> DashPixels(uint16_t style) {
 
 // The lines of hatch 0-5 in a tile of kHatchTile units: horizontal, vertical,
 // forward diagonal (top left to bottom right), backward diagonal, cross and
-// diagonal cross. The short pieces at the corners fill in what the tile edge
-// cuts off a diagonal's neighbour.
+// diagonal cross. Straight lines cover one whole pixel row or column of the
+// tile (which starts on a pixel of the frame); the short pieces at the
+// corners fill in what the tile edge cuts off a diagonal's neighbour.
 const char *HatchPath(uint16_t hatch) {
   switch (hatch % QPW_HATCH_COUNT) {
     case 0:
-      return "M0 20H40";
+      return "M0 22.5H40";
     case 1:
-      return "M20 0V40";
+      return "M22.5 0V40";
     case 2:
       return "M0 0L40 40M30 -10L50 10M-10 30L10 50";
     case 3:
       return "M0 40L40 0M-10 10L10 -10M30 50L50 30";
     case 4:
-      return "M0 20H40M20 0V40";
+      return "M0 22.5H40M22.5 0V40";
     default:
       return "M0 0L40 40M30 -10L50 10M-10 30L10 50M0 40L40 0M-10 10L10 -10M30 50L50 30";
   }
@@ -213,9 +214,11 @@ std::string FillAttribute(const DrawState &state, const Drawing &drawing, SvgPat
                      "-" + colour.substr(1) + (opaque ? "-" + background.substr(1) : "");
   if (std::find(patterns->names.begin(), patterns->names.end(), name) == patterns->names.end()) {
     patterns->names.push_back(name);
-    patterns->defs +=
-        "<pattern id=\"" + name + "\" patternUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"" +
-        std::to_string(kHatchTile) + "\" height=\"" + std::to_string(kHatchTile) + "\">";
+    patterns->defs += "<pattern id=\"" + name + "\" patternUnits=\"userSpaceOnUse\" x=\"" +
+                      std::to_string(drawing.frame.left) + "\" y=\"" +
+                      std::to_string(drawing.frame.top) + "\" width=\"" +
+                      std::to_string(kHatchTile) + "\" height=\"" + std::to_string(kHatchTile) +
+                      "\">";
     if (opaque) {
       patterns->defs += "<rect width=\"" + std::to_string(kHatchTile) + "\" height=\"" +
                         std::to_string(kHatchTile) + "\" fill=\"" + background + "\"/>";

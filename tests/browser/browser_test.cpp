@@ -96,6 +96,43 @@ std::vector<Probe> ProbesOf(const Drawing &d) {
   return probes;
 }
 
+// A region of a picture and the colours some of its pixels must have.
+struct Area {
+  std::string what;
+  double left, top, right, bottom;  // logical units
+  std::vector<uint32_t> colours;    // each seen in some pixel
+  bool dark = false;                // instead: some pixel is dark (text is smoothed)
+};
+
+// The hatched bar drawn on an opaque background (its middle row shows both
+// the hatch colour and the background) and the first centred text (the
+// category-axis title, or the pie's main title: some pixels around its anchor
+// are dark).
+std::vector<Area> AreasOf(const Drawing &d) {
+  std::vector<Area> areas;
+  for (const Figure &f : d.figures) {
+    if (f.kind == FigureKind::kRectangle && f.state.brush.style == QPW_BRUSH_HATCHED &&
+        f.state.hatchBackground == 2) {
+      const double y = (f.box.y1 + f.box.y2) / 2.0;
+      areas.push_back({"hatched bar",
+                       std::min(f.box.x1, f.box.x2) + 2.0 * kUnitsPerPixel,
+                       y,
+                       std::max(f.box.x1, f.box.x2) - 2.0 * kUnitsPerPixel,
+                       y,
+                       {f.state.brush.colour, d.frame.background}});
+      break;
+    }
+  }
+  for (const Figure &f : d.figures) {
+    if (f.kind == FigureKind::kText && f.align == QPW_TA_CENTRE && f.state.font.height > 0) {
+      const double x = f.anchor.x, y = f.anchor.y, h = f.state.font.height;
+      areas.push_back({"first centred text", x - 2 * h, y, x + 2 * h, y + h, {}, true});
+      break;
+    }
+  }
+  return areas;
+}
+
 std::string Hex(const Pixel &p) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", p.r, p.g, p.b);
@@ -164,7 +201,7 @@ TEST_F(Browser, SamplePicturesShowTheirFills) {
   ASSERT_EQ(graphs.size(), 5u);
   std::string error;
   ASSERT_TRUE(WriteSvgFiles(doc, work_ + "/svg", &error)) << error;
-  size_t bars = 0, slices = 0;
+  size_t bars = 0, slices = 0, hatched = 0;
   for (size_t i = 0; i < graphs.size(); ++i) {
     const Drawing &d = graphs[i]->drawing;
     const std::string svg = work_ + "/svg/" + SvgFileName(i + 1);
@@ -193,8 +230,39 @@ TEST_F(Browser, SamplePicturesShowTheirFills) {
       bars += p.what == "fill of the first bar";
       slices += p.what.rfind("pie slice", 0) == 0;
     }
+    for (const Area &a : AreasOf(d)) {
+      const auto x0 = static_cast<uint32_t>((a.left - d.frame.left) / kUnitsPerPixel);
+      const auto x1 = static_cast<uint32_t>((a.right - d.frame.left) / kUnitsPerPixel);
+      const auto y0 = static_cast<uint32_t>((a.top - d.frame.top) / kUnitsPerPixel);
+      const auto y1 = static_cast<uint32_t>((a.bottom - d.frame.top) / kUnitsPerPixel);
+      ASSERT_LT(x1, image.width) << a.what;
+      ASSERT_LT(y1, image.height) << a.what;
+      for (uint32_t colour : a.colours) {
+        bool seen = false;
+        for (uint32_t y = y0; y <= y1 && !seen; ++y) {
+          for (uint32_t x = x0; x <= x1 && !seen; ++x) {
+            seen = Near(image.At(x, y), colour);
+          }
+        }
+        EXPECT_TRUE(seen) << SvgFileName(i + 1) << ": " << a.what << " shows no " << Hex(colour)
+                          << " in pixels (" << x0 << ", " << y0 << ")-(" << x1 << ", " << y1 << ")";
+      }
+      if (a.dark) {
+        bool seen = false;
+        for (uint32_t y = y0; y <= y1 && !seen; ++y) {
+          for (uint32_t x = x0; x <= x1 && !seen; ++x) {
+            const Pixel &p = image.At(x, y);
+            seen = p.r < 100 && p.g < 100 && p.b < 100;
+          }
+        }
+        EXPECT_TRUE(seen) << SvgFileName(i + 1) << ": " << a.what << " shows no text in pixels ("
+                          << x0 << ", " << y0 << ")-(" << x1 << ", " << y1 << ")";
+      }
+      hatched += a.what == "hatched bar";
+    }
   }
-  EXPECT_EQ(bars, 2u);  // the bar and stacked bar graphs (markers and swatches are smaller)
+  EXPECT_EQ(hatched, 1u);  // the West bars of the bar graph
+  EXPECT_EQ(bars, 2u);     // the bar and stacked bar graphs (markers and swatches are smaller)
   EXPECT_EQ(slices, 4u);
 }
 

@@ -138,7 +138,7 @@ TEST(SvgOutput, EachFigureKind) {
 
 TEST(SvgOutput, HatchedBrushesAsPatterns) {
   std::string svg =
-      Svg({Frame(0, 0, 100, 100), kPen, Attr(QPW_ATTR_BRUSH, BrushBody(2, 0xFF, 7)),
+      Svg({Frame(-7, -3, 100, 100), kPen, Attr(QPW_ATTR_BRUSH, BrushBody(2, 0xFF, 7)),
            Attr(QPW_ATTR_HATCH_BACKGROUND, Words({2})), Op(QPW_OP_RECTANGLE, Words({0, 0, 10, 10})),
            Attr(QPW_ATTR_HATCH_BACKGROUND, Words({1})), Op(QPW_OP_RECTANGLE, Words({0, 0, 10, 10})),
            Op(QPW_OP_RECTANGLE, Words({0, 0, 20, 20}))},
@@ -146,12 +146,12 @@ TEST(SvgOutput, HatchedBrushesAsPatterns) {
   EXPECT_THAT(svg,
               HasSubstr("<defs>\n"
                         "<pattern id=\"g1-hatch1-ff0000-ffffff\" patternUnits=\"userSpaceOnUse\" "
-                        "x=\"0\" y=\"0\" width=\"40\" height=\"40\"><rect width=\"40\" "
-                        "height=\"40\" fill=\"#ffffff\"/><path d=\"M20 0V40\" fill=\"none\" "
+                        "x=\"-7\" y=\"-3\" width=\"40\" height=\"40\"><rect width=\"40\" "
+                        "height=\"40\" fill=\"#ffffff\"/><path d=\"M22.5 0V40\" fill=\"none\" "
                         "stroke=\"#ff0000\" stroke-width=\"5\" "
                         "stroke-linecap=\"square\"/></pattern>\n"
-                        "<pattern id=\"g1-hatch1-ff0000\" patternUnits=\"userSpaceOnUse\" x=\"0\" "
-                        "y=\"0\" width=\"40\" height=\"40\"><path d=\"M20 0V40\" fill=\"none\" "
+                        "<pattern id=\"g1-hatch1-ff0000\" patternUnits=\"userSpaceOnUse\" x=\"-7\" "
+                        "y=\"-3\" width=\"40\" height=\"40\"><path d=\"M22.5 0V40\" fill=\"none\" "
                         "stroke=\"#ff0000\" stroke-width=\"5\" "
                         "stroke-linecap=\"square\"/></pattern>\n"
                         "</defs>\n"));
@@ -161,11 +161,11 @@ TEST(SvgOutput, HatchedBrushesAsPatterns) {
 
 TEST(SvgOutput, SixHatchesInWindowsOrder) {
   const char *paths[] = {
-      "M0 20H40",
-      "M20 0V40",
+      "M0 22.5H40",
+      "M22.5 0V40",
       "M0 0L40 40M30 -10L50 10M-10 30L10 50",
       "M0 40L40 0M-10 10L10 -10M30 50L50 30",
-      "M0 20H40M20 0V40",
+      "M0 22.5H40M22.5 0V40",
       "M0 0L40 40M30 -10L50 10M-10 30L10 50M0 40L40 0M-10 10L10 -10M30 50L50 30"};
   for (int hatch = 0; hatch < 6; ++hatch) {
     std::string svg = Svg({Frame(0, 0, 100, 100), Attr(QPW_ATTR_BRUSH, BrushBody(2, 0, hatch)),
