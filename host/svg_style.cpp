@@ -18,6 +18,7 @@ constexpr uint16_t kPenNull = 5;
 // its hatched brushes.
 constexpr int kHatchTile = 8 * kUnitsPerPixel;
 constexpr int kHatchLine = kUnitsPerPixel;
+static_assert(kHatchTile == 40 && kHatchLine == 5, "the hatch paths below are drawn for this tile");
 constexpr int16_t kDefaultCellHeight = 50;
 
 void AppendUtf8(uint32_t code, std::string *out) {
