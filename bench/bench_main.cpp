@@ -8,6 +8,8 @@
 //   --once=LABEL        read notebook LABEL (e.g. wide/100k/styled) once and
 //                       walk it once, for callgrind, and stop
 //   --design=single|paged   the reader of --once (default paged)
+//   --pause=N           --once pauses after every Nth cell (default: never)
+//   --save-restore      --once saves and restores the position at every pause
 //   --quiet             print only the summary tables, not every run
 // After the benchmarks it prints the summary tables.
 #include <benchmark/benchmark.h>
@@ -57,7 +59,8 @@ bool FindNotebook(const BenchConfig &config, const std::string &label,
 }
 
 // One read and one walk, for an instruction count.
-int ReadOnce(const BenchConfig &config, const std::string &label, qpwbench::Design design) {
+int ReadOnce(const BenchConfig &config, const std::string &label,
+             const qpwbench::ReadOptions &options) {
   qpwbench::NotebookSpec spec;
   if (!FindNotebook(config, label, &spec)) {
     std::fprintf(stderr, "qpw_bench: no notebook %s\n", label.c_str());
@@ -65,11 +68,9 @@ int ReadOnce(const BenchConfig &config, const std::string &label, qpwbench::Desi
   }
   const qpwbench::BenchNotebook &nb = qpwbench::GetNotebook(spec);
   qpwhost::MemoryFile file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());
-  qpwbench::ReadOptions options;
-  options.design = design;
   qpwbench::ReadNotebook(&file, nb.fileId, options);
   file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());
-  qpwbench::WalkRecords(&file, design);
+  qpwbench::WalkRecords(&file, options.design);
   std::printf("%s: %llu cells delivered, %u cell records, %zu bytes\n", label.c_str(),
               static_cast<unsigned long long>(nb.positions), nb.cellRecords, nb.bytes.size());
   return 0;
@@ -82,7 +83,7 @@ int main(int argc, char **argv) {
   bool countsOnly = false;
   bool quiet = false;
   std::string once;
-  qpwbench::Design design = qpwbench::Design::kPaged;
+  qpwbench::ReadOptions onceOptions;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     const char *arg = argv[i];
@@ -99,16 +100,20 @@ int main(int argc, char **argv) {
     } else if (std::strncmp(arg, "--once=", 7) == 0) {
       once = arg + 7;
     } else if (std::strcmp(arg, "--design=single") == 0) {
-      design = qpwbench::Design::kSingleBuffer;
+      onceOptions.design = qpwbench::Design::kSingleBuffer;
     } else if (std::strcmp(arg, "--design=paged") == 0) {
-      design = qpwbench::Design::kPaged;
+      onceOptions.design = qpwbench::Design::kPaged;
+    } else if (std::strncmp(arg, "--pause=", 8) == 0) {
+      onceOptions.pauseEvery = static_cast<uint32_t>(std::strtoul(arg + 8, nullptr, 10));
+    } else if (std::strcmp(arg, "--save-restore") == 0) {
+      onceOptions.saveRestore = true;
     } else {
       argv[kept++] = argv[i];
     }
   }
   argc = kept;
   if (!once.empty()) {
-    return ReadOnce(config, once, design);
+    return ReadOnce(config, once, onceOptions);
   }
   if (countsOnly) {
     qpwbench::PrintCounts(config, stdout);

@@ -34,9 +34,10 @@ trap 'rm -rf "$tmp"' EXIT
 # run; the run's own line (cells delivered, cell records) stays in once.txt.
 instructions() {
   local fn=$1 notebook=$2 design=$3
+  shift 3
   valgrind --tool=callgrind --callgrind-out-file="$tmp/cg.out" --collect-atstart=no \
     --toggle-collect="$fn" "$bench" --once="$notebook" --design="$design" \
-    --sizes=10000,100000,1000000 >"$tmp/once.txt" 2>"$tmp/cg.txt"
+    --sizes=10000,100000,1000000 "$@" >"$tmp/once.txt" 2>"$tmp/cg.txt"
   sed -n 's/.*I *refs: *//p' "$tmp/cg.txt" | tr -d ,
 }
 # Inclusive instructions of the entry point named, in the last callgrind run.
@@ -63,5 +64,20 @@ for notebook in narrow/10k/styled narrow/100k/styled narrow/1M/styled narrow/100
       -v c="$delivered" -v n="$records" -v nb="$notebook" -v d="$design" \
       'BEGIN { printf "%-20s %-7s %10.1f %10.1f %10.1f %10.1f %9.3f\n",
                nb, d, t / c, s / c, r / c, w / n, w / t }'
+  done
+done
+echo
+echo "Chunked reading, instructions per cell (callgrind, paged; x = / straight read)"
+printf '%-20s %-16s %10s %8s\n' notebook reading "Ir/cell" x
+for notebook in narrow/100k/styled wide/100k/styled; do
+  straight=$(instructions 'qpwbench::ReadNotebook*' "$notebook" paged)
+  read -r delivered records <<<"$(awk '{ print $2, $5 }' "$tmp/once.txt")"
+  for chunking in "--pause=1" "--pause=1 --save-restore" "--pause=100" \
+    "--pause=100 --save-restore"; do
+    # shellcheck disable=SC2086
+    total=$(instructions 'qpwbench::ReadNotebook*' "$notebook" paged $chunking)
+    awk -v t="$total" -v s="$straight" -v c="$delivered" -v nb="$notebook" -v k="$chunking" \
+      'BEGIN { sub(/--pause=/, "pause ", k); sub(/ --save-restore/, "+save", k);
+               printf "%-20s %-16s %10.1f %8.2f\n", nb, k, t / c, t / s }'
   done
 done

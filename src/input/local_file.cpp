@@ -98,6 +98,22 @@ uint16_t LocalFill(LocalFile *file) {
   return dest[0];
 }
 
+void LocalSkipBytesFilling(LocalFile *file, uint32_t count) {
+  while (count > 0) {
+    if (file->bytesLeft > 0) {
+      const uint32_t here = count < static_cast<uint32_t>(file->bytesLeft)
+                                ? count
+                                : static_cast<uint32_t>(file->bytesLeft);
+      file->bytesLeft -= static_cast<int32_t>(here);
+      file->readPtr += here;
+      count -= here;
+    } else {
+      LocalGetByte(file);
+      --count;
+    }
+  }
+}
+
 int16_t LocalSeekFromEnd(LocalFile *file, int32_t offset) {
   HostFile *host = file->hostFile;
   uint32_t end = 0;

@@ -88,6 +88,21 @@ inline uint16_t LocalGetWord(LocalFile *file) {
   return static_cast<uint16_t>((low & 0xFFu) + (static_cast<uint32_t>(high) << 8));
 }
 
+// Moves over `count` bytes exactly as `count` LocalGetByte calls would, with
+// the same host operations at the same points (a fill where the buffer runs
+// out, one per byte at the end of the file); the bytes in the buffer are
+// passed over in one step.
+void LocalSkipBytesFilling(LocalFile *file, uint32_t count);
+
+inline void LocalSkipBytes(LocalFile *file, uint32_t count) {
+  if (file->bytesLeft >= 0 && static_cast<uint32_t>(file->bytesLeft) >= count) {
+    file->bytesLeft -= static_cast<int32_t>(count);
+    file->readPtr += count;
+    return;
+  }
+  LocalSkipBytesFilling(file, count);
+}
+
 // The current reading position.
 inline uint32_t LocalTell(const LocalFile *file) {
   return file->bufferPos + file->bytesHeld - static_cast<uint32_t>(file->bytesLeft);

@@ -17,8 +17,8 @@ inline void SkipRestOfBody(uint32_t length, uint32_t read, LocalFile *file) {
 
 // The same by reading the bytes one by one.
 inline void ReadRestOfBody(uint32_t length, uint32_t read, LocalFile *file) {
-  for (uint32_t i = read; i < length; ++i) {
-    LocalGetByte(file);
+  if (length > read) {
+    LocalSkipBytes(file, length - read);
   }
 }
 
