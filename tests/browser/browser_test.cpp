@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,6 +191,20 @@ class Browser : public ::testing::Test {
     }
     work_ = browsertest::MakeWorkDir();
     ASSERT_FALSE(work_.empty());
+  }
+
+  // The pictures, screenshots and browser profiles stay for a look when the
+  // test failed.
+  void TearDown() override {
+    if (work_.empty()) {
+      return;
+    }
+    if (HasFailure()) {
+      std::cerr << "browser test files kept in " << work_ << "\n";
+    } else {
+      std::error_code ignored;
+      std::filesystem::remove_all(work_, ignored);
+    }
   }
 
   std::string chromium_;
