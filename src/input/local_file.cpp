@@ -124,11 +124,14 @@ int16_t LocalSeekFromEnd(LocalFile *file, int32_t offset) {
   return LocalSeek(file, static_cast<int32_t>(end), kSeekSet);
 }
 
-int16_t LocalSeekOutside(LocalFile *file, uint32_t target) {
-  file->atEnd = false;
-  LocalPages *pages = file->pages != nullptr ? file->pages : Pages(file);
+namespace {
+
+// A seek to a target that neither the buffer nor the two pages tried first
+// hold: the binary search of the kept pages, else the host.
+int16_t LocalSeekSearching(LocalFile *file, uint32_t target) {
+  LocalPages *pages = Pages(file);
   if (pages != nullptr) {
-    const uint16_t kept = LocalPagesFind(pages, target);
+    const uint16_t kept = LocalPagesSearch(pages, target);
     if (kept != kNoPage) {
       ServePage(file, kept, target - pages->page[kept].pos);
       return 0;
@@ -139,6 +142,27 @@ int16_t LocalSeekOutside(LocalFile *file, uint32_t target) {
   file->bufferPos = target;
   HostFile *host = file->hostFile;
   return host->seek(host, kSeekSet, static_cast<int32_t>(target)) != 0 ? -1 : 0;
+}
+
+}  // namespace
+
+int16_t LocalSeekOutside(LocalFile *file, uint32_t target) {
+  file->atEnd = false;
+  // The page served before the current one (a seek back from the style
+  // table), then the page the target's block was last found in (a column's).
+  LocalPages *pages = file->pages;
+  if (pages == nullptr) {
+    return LocalSeekSearching(file, target);
+  }
+  uint16_t kept = pages->previous;
+  if (!LocalPageHolds(pages, kept, target)) {
+    kept = LocalPageHint(pages, target);
+    if (!LocalPageHolds(pages, kept, target)) {
+      return LocalSeekSearching(file, target);
+    }
+  }
+  ServePage(file, kept, target - pages->page[kept].pos);
+  return 0;
 }
 
 }  // namespace qpw
