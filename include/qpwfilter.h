@@ -58,7 +58,12 @@ extern "C" {
  * else of the block. */
 typedef struct FilterState FilterState;
 
-/* The library's buffered reader over a HostFile (2048-byte buffer). */
+/* The library's buffered reader over a HostFile: a 2048-byte buffer, and up to
+ * 383 earlier fills of it kept so that a seek back into one asks the host
+ * for nothing (one block of 808 KiB, taken the first time the reader leaves a
+ * filled buffer; without it the reader works with the buffer alone). Every
+ * read returns the bytes the host gave for that position when it was first
+ * read: the host must not change the file while the notebook is open. */
 typedef struct LocalFile LocalFile;
 
 #define QPW_SAVE_DATA_SIZE 28
