@@ -63,7 +63,7 @@ bench-check:
 	cmake --build build-bench -j $(JOBS) --target qpw_bench
 	build-bench/bench/qpw_bench --sizes=10000 --chunked-size=10000 --graph-points=10,1000 --quiet \
 	  --benchmark_min_time=0.01
-	build-bench/bench/qpw_bench --sizes=10000 --chunked-size=10000 --counts
+	build-bench/bench/qpw_bench --sizes=10000,100000 --chunked-size=10000 --counts
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -4,14 +4,17 @@
 //   --chunked-size=N    notebook size of the chunked and resume benchmarks (100000)
 //   --graph-points=N,N  cells of the data sheets of the graph benchmarks
 //                       (default 10,1000,10000)
-//   --counts            print the exact host-operation and memory counts and stop
+//   --counts            print the exact host-operation and memory counts and stop;
+//                       exit 1 when a read's allocations or peak memory grow with
+//                       the notebook
 //   --once=LABEL        read notebook LABEL (e.g. wide/100k/styled) once and
 //                       walk it once, for callgrind, and stop
 //   --design=single|paged   the reader of --once (default paged)
 //   --pause=N           --once pauses after every Nth cell (default: never)
 //   --save-restore      --once saves and restores the position at every pause
 //   --quiet             print only the summary tables, not every run
-// After the benchmarks it prints the summary tables.
+// After the benchmarks it prints the summary tables; it exits 1 when a
+// benchmark reported an error.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -116,8 +119,7 @@ int main(int argc, char **argv) {
     return ReadOnce(config, once, onceOptions);
   }
   if (countsOnly) {
-    qpwbench::PrintCounts(config, stdout);
-    return 0;
+    return qpwbench::PrintCounts(config, stdout) ? 0 : 1;
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
@@ -129,5 +131,5 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   qpwbench::PrintSummary(config, reporter.Times(), stdout);
   benchmark::Shutdown();
-  return 0;
+  return reporter.Errors() == 0 ? 0 : 1;
 }

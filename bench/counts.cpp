@@ -43,7 +43,7 @@ ReadFigures CountWalk(const BenchNotebook &nb, Design design) {
   return f;
 }
 
-void PrintCounts(const BenchConfig &config, std::FILE *out) {
+bool PrintCounts(const BenchConfig &config, std::FILE *out) {
   std::fprintf(out,
                "\nHost operations per 1000 cell records of a whole read (exact)\n"
                "%-22s %-7s %9s %9s %9s %9s %10s %10s\n",
@@ -69,18 +69,32 @@ void PrintCounts(const BenchConfig &config, std::FILE *out) {
                "\nPlatform memory of one whole read (open to close, exact)\n"
                "%-22s %-7s %12s %12s %14s %12s\n",
                "notebook", "design", "cells", "allocations", "peak bytes", "file bytes");
-  for (uint32_t cells : config.sizes) {
+  // The figures of the first size, by layout and design, that every other
+  // size must repeat.
+  ReadFigures first[2][2];
+  bool flat = true;
+  for (size_t i = 0; i < config.sizes.size(); ++i) {
     for (Layout layout : {Layout::kNarrow, Layout::kWide}) {
-      const BenchNotebook &nb = GetNotebook({layout, cells, true});
+      const BenchNotebook &nb = GetNotebook({layout, config.sizes[i], true});
       for (Design design : {Design::kSingleBuffer, Design::kPaged}) {
         const ReadFigures f = CountSheetRead(nb, design);
         std::fprintf(out, "%-22s %-7s %12llu %12llu %14llu %12zu\n", NotebookLabel(nb.spec).c_str(),
                      DesignName(design), static_cast<unsigned long long>(f.cells),
                      static_cast<unsigned long long>(f.allocations),
                      static_cast<unsigned long long>(f.peakBytes), nb.bytes.size());
+        ReadFigures &base = first[layout == Layout::kWide][design == Design::kPaged];
+        if (i == 0) {
+          base = f;
+        } else if (f.allocations != base.allocations || f.peakBytes != base.peakBytes) {
+          flat = false;
+        }
       }
     }
   }
+  if (!flat) {
+    std::fprintf(out, "FAIL: the allocations or the peak memory of a read grow with the cells\n");
+  }
+  return flat;
 }
 
 }  // namespace qpwbench

@@ -23,7 +23,9 @@ struct ReadFigures {
 ReadFigures CountSheetRead(const BenchNotebook &nb, Design design);
 ReadFigures CountWalk(const BenchNotebook &nb, Design design);
 
-// Prints the tables of counts per 1000 cell records and of memory.
-void PrintCounts(const BenchConfig &config, std::FILE *out);
+// Prints the tables of counts per 1000 cell records and of memory. False
+// when a read of a larger notebook allocates more often or holds more memory
+// at once than the read of the smallest.
+bool PrintCounts(const BenchConfig &config, std::FILE *out);
 
 }  // namespace qpwbench

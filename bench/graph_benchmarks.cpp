@@ -169,9 +169,9 @@ template <typename Fn>
 void Add(BenchEntry entry, Fn fn) {
   const size_t index = Entries().size();
   Entries().push_back(entry);
-  benchmark::RegisterBenchmark(entry.name.c_str(),
-                               [index, fn](benchmark::State &state) { fn(state, index); })
-      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark(entry.name.c_str(), [index, fn](benchmark::State &state) {
+    fn(state, index);
+  })->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ void RunEntry(benchmark::State &state, size_t index) {
     case BenchKind::kChunked: {
       ReadOptions options = entry.options;
       options.design = entry.design;
+      if (ReadNotebook(&file, nb.fileId, options).cells != nb.positions) {
+        state.SkipWithError("the read did not deliver every cell of the notebook");
+      }
       for (auto _ : state) {
         benchmark::DoNotOptimize(ReadNotebook(&file, nb.fileId, options).cells);
       }
@@ -113,9 +116,9 @@ void RunEntry(benchmark::State &state, size_t index) {
 void Add(BenchEntry entry) {
   const size_t index = Entries().size();
   Entries().push_back(entry);
-  benchmark::RegisterBenchmark(entry.name.c_str(),
-                               [index](benchmark::State &state) { RunEntry(state, index); })
-      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(entry.name.c_str(), [index](benchmark::State &state) {
+    RunEntry(state, index);
+  })->Unit(benchmark::kMillisecond);
 }
 
 std::string ChunkName(const ReadOptions &options) {

@@ -210,7 +210,12 @@ void SummaryReporter::ReportRuns(const std::vector<Run> &reports) {
     ConsoleReporter::ReportRuns(reports);
   }
   for (const Run &run : reports) {
-    if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) {
+    if (run.error_occurred) {
+      std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
+      ++errors_;
+      continue;
+    }
+    if (run.run_type != Run::RT_Iteration || run.iterations == 0) {
       continue;
     }
     const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);

@@ -25,8 +25,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   // CPU seconds per iteration of the fastest repetition, by benchmark name.
   const std::map<std::string, double> &Times() const { return times_; }
 
+  // Runs that reported an error (a notebook that did not read as it should).
+  int Errors() const { return errors_; }
+
  private:
   bool echo_;
+  int errors_ = 0;
   std::map<std::string, double> times_;
 };
 
