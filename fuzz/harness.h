@@ -11,6 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "host/host_calls.h"
 
 namespace qpwfuzz {
 
@@ -44,5 +47,13 @@ void FuzzCustomFormats(const uint8_t *data, size_t size);
 // the decode, merge and conversion of a settings-data record holding them and
 // the application of the result to a graph section.
 void FuzzSettings(const uint8_t *data, size_t size);
+
+// The host's writers (text, CSV, JSON, HTML, SVG and trace lines) over a
+// document built from a stream of routine calls read from the input.
+void FuzzWriters(const uint8_t *data, size_t size);
+
+// The input of FuzzWriters that replays `calls` (texts and bodies cut to 255
+// bytes), for the seed corpus.
+std::vector<uint8_t> EncodeWriterCalls(const std::vector<qpwhost::HostCall> &calls);
 
 }  // namespace qpwfuzz

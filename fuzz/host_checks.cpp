@@ -60,6 +60,7 @@ void CheckTextPiece(HostChecks *c, uint32_t count, const char *text, uint32_t mo
   Expect(count <= static_cast<uint32_t>(qpw::kTextBufSize), "a text piece fits the text buffer");
   Expect(more <= 1, "the continuation flag is 0 or 1");
   Expect(text != nullptr, "a text piece has its bytes");
+  Expect(std::memchr(text, 0, count) == nullptr, "a text piece holds no NUL");
   Touch(c, text, count);
   c->textPending = more == 1;
 }

@@ -16,7 +16,10 @@
 #include "chart/settings_decode.h"
 #include "chart/settings_layout.h"
 #include "core/byte_order.h"
+#include "fuzz/harness.h"
 #include "fuzz/lzw_encode.h"
+#include "host/memory_file.h"
+#include "host/session.h"
 
 namespace {
 
@@ -209,6 +212,24 @@ void SettingsSeeds(Writer *w) {
   }
 }
 
+// The routine calls of a whole read of `notebook`.
+std::vector<qpwhost::HostCall> CallsOf(const ByteVector &notebook) {
+  static const qpwhost::FilterApi api = qpwhost::FilterApiFromGetRtns(&PxGetRtns);
+  qpwhost::MemoryFile file = qpwhost::MakeMemoryFile(notebook.data(), notebook.size());
+  std::vector<qpwhost::HostCall> calls;
+  qpwhost::SessionOptions options;
+  options.observer = [&calls](const qpwhost::HostCall &call) { calls.push_back(call); };
+  qpwhost::RunSession(api, &file.host, 0, options);
+  return calls;
+}
+
+void WriterSeeds(Writer *w) {
+  w->Write("writers", qpwfuzz::EncodeWriterCalls(CallsOf(GlobalNotebook(qpwb::kVersionQpw))));
+  for (int type : {0, 1, 2, 3, 5, 6, 15, 20, 22}) {
+    w->Write("writers", qpwfuzz::EncodeWriterCalls(CallsOf(GraphNotebook(type, true))));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -221,6 +242,7 @@ int main(int argc, char **argv) {
   ReadSeeds(&w);
   FormatSeeds(&w);
   SettingsSeeds(&w);
+  WriterSeeds(&w);
   std::printf("wrote %d seeds to %s\n", w.count, argv[1]);
   return 0;
 }

@@ -11,6 +11,10 @@ namespace qpwhost {
 
 namespace {
 
+// The widest a column is padded to: a negative default-width record makes the
+// library send a width near 2^32 characters.
+constexpr size_t kMaxPadWidth = 255;
+
 std::string Pad(const std::string &text, size_t width, uint16_t alignment) {
   size_t len = CharacterCount(text);
   if (len >= width) {
@@ -36,7 +40,7 @@ void WriteSheet(const DocSection &s, std::ostream &out) {
   for (uint32_t i = 0; i < s.columnCount; ++i) {
     DocColumn column = ShownColumn(s, i);
     names[i] = PlainText(column.name);
-    widths[i] = std::max<size_t>(column.width, CharacterCount(names[i]));
+    widths[i] = std::max(std::min<size_t>(column.width, kMaxPadWidth), CharacterCount(names[i]));
   }
   std::vector<std::vector<std::string>> shown(s.rows.size());
   for (size_t r = 0; r < s.rows.size(); ++r) {
