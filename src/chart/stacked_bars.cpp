@@ -45,12 +45,12 @@ void DrawStack(const StackLayout &lay, int n, int32_t k, FilterState *st) {
     int16_t y2 = 0;
     if (st->valueScaled >= 0) {
       y1 = pos;
-      y2 = Wrap16(pos + h);
+      y2 = Wrap16(int64_t{pos} + h);
       pos = y2;
       top = i;
     } else {
       y1 = neg;
-      y2 = Wrap16(neg + h);
+      y2 = Wrap16(int64_t{neg} + h);
       neg = y2;
     }
     SendRectangle(Box{x1, y1, x2, y2}, st);
