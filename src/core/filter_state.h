@@ -205,6 +205,9 @@ struct FilterStateFields {
   double valueScaled;
   uint16_t fileId;
   StyleStep styleStep;
+  // Where the first sheet-begin record stands, found at open (0: none found).
+  // A position restored into a new block finds the earlier sheets from here.
+  uint32_t firstSheetPos;
 };
 
 #pragma pack(pop)

@@ -37,6 +37,7 @@ void ResetNotebookFields(LocalFile *localFile, uint16_t fileId, FilterState *st)
   st->save.graphCount = 0;
   st->save.graphIndex = 0;
   st->graphPosList = nullptr;
+  st->firstSheetPos = 0;
   st->section.sectionType = QPW_SECTION_SHEET;
   PutU16(st->dataCell, QPW_CELL_SIZE_FIELD, QPW_DATA_CELL_SIZE);
   PutU16(st->textCellHeader, QPW_TEXT_SIZE_FIELD, QPW_TEXT_CELL_HEADER_SIZE);
@@ -67,7 +68,11 @@ int16_t OpenNotebook(LocalFile *localFile, uint16_t fileId, uint8_t *info, Filte
   if (!VersionFitsFileId(version, fileId)) {
     return QPW_ERR_VERSION;
   }
-  return PreScan(st);
+  const int16_t result = PreScan(st);
+  if (result == QPW_OK) {
+    st->firstSheetPos = LocalTell(localFile);
+  }
+  return result;
 }
 
 void CloseNotebook(FilterState *st) {

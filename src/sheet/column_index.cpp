@@ -3,6 +3,7 @@
 #include "input/local_file.h"
 #include "notebook/record_types.h"
 #include "sheet/record_skip.h"
+#include "sheet/sheet_positions.h"
 #include "sheet/sheet_section.h"
 
 namespace qpw {
@@ -48,6 +49,11 @@ uint32_t ScanColumnIndex(IndexSkip skip, FilterState *st) {
 }
 
 int16_t SeekSheetPosition(FilterState *st) {
+  // A block that has built no column index has set up no sheet: the graphs
+  // after the restored position need the cells of the sheets before it.
+  if (st->indexedSheet == kNoIndexedSheet) {
+    RebuildSheetPositions(st);
+  }
   if (st->save.sheetIndex != st->indexedSheet) {
     ClearColumnIndex(st);
     ScanColumnIndex(IndexSkip::kByteReads, st);

@@ -6,7 +6,7 @@
 
 namespace qpw {
 
-int32_t ScanEndOfSheet(FilterState *st) {
+bool FindNextSheet(FilterState *st) {
   LocalFile *file = st->file;
   LocalSeek(file, static_cast<int32_t>(st->save.sheetEndPos), kSeekSet);
   for (;;) {
@@ -14,17 +14,24 @@ int32_t ScanEndOfSheet(FilterState *st) {
     st->recLen = LocalGetWord(file);
     if (st->recType == kRecSheetBegin) {
       LocalSeek(file, -static_cast<int32_t>(kRecordHeaderSize), kSeekCurrent);
-      return CallEmitBreak(QPW_BREAK_SECTION, st);
+      return true;
     }
     if (st->recType == kRecEof || IsTrailerRecord(st->recType)) {
-      if (st->save.graphCount > st->save.graphIndex) {
-        st->section.sectionType = QPW_SECTION_GRAPH;
-        return CallEmitBreak(QPW_BREAK_SECTION, st);
-      }
-      return CallEmitBreak(QPW_BREAK_LAST_SECTION, st);
+      return false;
     }
     LocalSeek(file, st->recLen, kSeekCurrent);
   }
+}
+
+int32_t ScanEndOfSheet(FilterState *st) {
+  if (FindNextSheet(st)) {
+    return CallEmitBreak(QPW_BREAK_SECTION, st);
+  }
+  if (st->save.graphCount > st->save.graphIndex) {
+    st->section.sectionType = QPW_SECTION_GRAPH;
+    return CallEmitBreak(QPW_BREAK_SECTION, st);
+  }
+  return CallEmitBreak(QPW_BREAK_LAST_SECTION, st);
 }
 
 }  // namespace qpw

@@ -218,6 +218,19 @@ void EmitColumns(SheetHeader *header, FilterState *st) {
   }
 }
 
+// Starts the sheet's extent afresh and reads its header records. 0, or -1
+// when the end of the file comes before the dimensions record.
+int16_t ReadSheetHeader(SheetHeader *header, FilterState *st) {
+  SaveData &save = st->save;
+  save.curRow = 0;
+  save.curCol = 0;
+  save.lastCol = 0;
+  save.rowEnd = 0;
+  header->defaultWidth = kDefaultColumnWidth;
+  header->pendingWidthColumn = kNoColumn;
+  return ScanHeader(header, st);
+}
+
 }  // namespace
 
 void ColumnLetters(int16_t n, char *dest) {
@@ -234,14 +247,8 @@ void ColumnLetters(int16_t n, char *dest) {
 
 int16_t SetUpSheet(FilterState *st) {
   SaveData &save = st->save;
-  save.curRow = 0;
-  save.curCol = 0;
-  save.lastCol = 0;
-  save.rowEnd = 0;
   SheetHeader header = {};
-  header.defaultWidth = kDefaultColumnWidth;
-  header.pendingWidthColumn = kNoColumn;
-  if (ScanHeader(&header, st) != 0) {
+  if (ReadSheetHeader(&header, st) != 0) {
     // The next read ends the notebook instead of scanning from a sheet end
     // this section never found.
     st->section.sheetHeaderCut = 1;
@@ -256,6 +263,15 @@ int16_t SetUpSheet(FilterState *st) {
   save.sheetEndPos = ScanColumnIndex(IndexSkip::kSeek, st);
   st->indexedSheet = save.sheetIndex;
   LocalSeek(st->file, static_cast<int32_t>(save.sheetCellsPos), kSeekSet);
+  return 0;
+}
+
+int16_t FindSheetCells(FilterState *st) {
+  SheetHeader header = {};
+  if (ReadSheetHeader(&header, st) != 0) {
+    return -1;
+  }
+  FindFirstCell(st);
   return 0;
 }
 

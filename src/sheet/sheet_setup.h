@@ -15,4 +15,10 @@ constexpr int kColumnLettersSize = 5;
 // NUL into dest (kColumnLettersSize bytes); the empty text for a negative n.
 void ColumnLetters(int16_t n, char *dest);
 
+// What the set-up of the sheet the reader stands on finds without telling the
+// host: the header scan (sheetIndex, lastCol, rowEnd) and the search for the
+// first cell record (sheetPos of the sheet, sheetCellsPos). 0, or -1 when the
+// end of the file comes before the dimensions record.
+int16_t FindSheetCells(FilterState *st);
+
 }  // namespace qpw

@@ -1,0 +1,42 @@
+#include "sheet/sheet_positions.h"
+
+#include "input/local_file.h"
+#include "sheet/column_index.h"
+#include "sheet/end_of_sheet.h"
+#include "sheet/sheet_setup.h"
+
+namespace qpw {
+
+void RebuildSheetPositions(FilterState *st) {
+  const SaveData saved = st->save;
+  // No sheet set up yet (a cell position is never 0: the file begins with
+  // its header record), or no sheet found at open.
+  if (saved.sheetCellsPos == 0 || st->firstSheetPos == 0) {
+    return;
+  }
+  uint32_t sheetBegin = st->firstSheetPos;
+  for (;;) {
+    LocalSeek(st->file, static_cast<int32_t>(sheetBegin), kSeekSet);
+    // Every sheet's cells lie after those of the sheet before it: reaching
+    // the restored sheet's cells ends the walk.
+    if (FindSheetCells(st) != 0 || st->save.sheetCellsPos >= saved.sheetCellsPos) {
+      break;
+    }
+    st->save.sheetEndPos = ScanColumnIndex(IndexSkip::kSeek, st);
+    if (!FindNextSheet(st)) {
+      break;
+    }
+    // A position that does not move on ends the walk whatever the seeks did.
+    const uint32_t next = LocalTell(st->file);
+    if (next <= sheetBegin) {
+      break;
+    }
+    sheetBegin = next;
+  }
+  for (uint32_t &pos : st->colFirstPos) {
+    pos = 0;
+  }
+  st->save = saved;
+}
+
+}  // namespace qpw
