@@ -12,15 +12,6 @@
 
 namespace qpwhost {
 
-namespace {
-
-// The bytes of a record that the library defines. A data cell's reserved
-// fields, the upper half of a kind-0 value and everything but the kind of an
-// empty cell keep whatever an earlier cell left there, and a column
-// description's reserved word is never filled: after a restore those bytes
-// may differ from the straight read, and no host may read them. The same goes
-// for the brush record, which outlives graph sections: a hollow brush's
-// colour and hatch and a solid brush's hatch are what an earlier graph left.
 std::vector<uint8_t> DefinedBytes(const HostCall &call) {
   std::vector<uint8_t> r = call.record;
   auto clear = [&r](size_t offset, size_t count) {
@@ -48,12 +39,14 @@ std::vector<uint8_t> DefinedBytes(const HostCall &call) {
     if (style == QPW_BRUSH_HOLLOW) {
       clear(QPW_BRUSH_COLOUR, 4);
     }
-    if (style != QPW_BRUSH_HATCHED) {
+    if (style == QPW_BRUSH_SOLID || style == QPW_BRUSH_HOLLOW) {
       clear(QPW_BRUSH_HATCH, 2);
     }
   }
   return r;
 }
+
+namespace {
 
 // Two calls are the same when the library passed the same arguments, defined
 // record bytes and text; what the host answered is not part of it (a paused
@@ -74,18 +67,9 @@ struct Follower {
   const std::vector<HostCall> *straight = nullptr;
   size_t next = 0;
   std::string difference;  // the first difference, "" while none
-  // A new block knows the cell positions of the sheets it has set up itself
-  // only (they are not part of a saved position), so its graph sections find
-  // no data: such a read is compared up to its first graph section.
-  bool untilGraph = false;
-  bool stopped = false;
 
   void See(const HostCall &call) {
-    if (!Compared(call) || !difference.empty() || stopped) {
-      return;
-    }
-    if (untilGraph && call.id == SO_SET_SECTION_TYPE && call.args[0] == QPW_SECTION_GRAPH) {
-      stopped = true;
+    if (!Compared(call) || !difference.empty()) {
       return;
     }
     if (next >= straight->size()) {
@@ -98,7 +82,7 @@ struct Follower {
   }
 
   void End() {
-    if (difference.empty() && !stopped && next < straight->size()) {
+    if (difference.empty() && next < straight->size()) {
       difference = "the read ends after call " + std::to_string(next) + " of " +
                    std::to_string(straight->size());
     }
@@ -229,7 +213,6 @@ ResumeCheck CheckResume(const FilterApi &api, const std::string &path, uint32_t 
   // Each position restored into a new block, right after opening the file there.
   for (const Snapshot &s : snapshots) {
     follower = Follower{&straight, s.call, {}};
-    follower.untilGraph = true;
     options = base;
     options.resumeFrom = &s.position;
     options.observer = [&](const HostCall &call) { follower.See(call); };

@@ -54,8 +54,12 @@ bool LoadFilterLibrary(const char *path, FilterApi *api, std::string *error) {
   *api = FilterApi{};
   void *library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
+    // The loader's message names the file it could not load first, which is
+    // the library itself unless one of its dependencies is missing.
+    const std::string prefix = std::string(path) + ": ";
     const char *cause = dlerror();
-    *error = std::string(path) + ": " + (cause ? cause : "cannot be loaded");
+    const std::string message = cause != nullptr ? cause : "cannot be loaded";
+    *error = message.rfind(prefix, 0) == 0 ? message : prefix + message;
     return false;
   }
   auto getRtns = reinterpret_cast<PxGetRtnsFn>(dlsym(library, "PxGetRtns"));

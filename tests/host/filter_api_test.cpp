@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "builder/notebook_builder.h"
 #include "host/memory_file.h"
 #include "host/session.h"
@@ -25,12 +27,18 @@ TEST(FilterApi, TakesEveryEntryFromTheTable) {
   EXPECT_FALSE(FilterApiComplete(FilterApiFromGetRtns(nullptr)));
 }
 
+// The message names the path once, first: a missing file, and a file of the
+// build directory that is no library.
 TEST(FilterApi, LoadReportsAMissingLibrary) {
-  FilterApi api;
-  std::string error;
-  EXPECT_FALSE(LoadFilterLibrary("/nonexistent/libqpwfilter.so", &api, &error));
-  EXPECT_EQ(error.rfind("/nonexistent/libqpwfilter.so: ", 0), 0u) << error;
-  EXPECT_FALSE(FilterApiComplete(api));
+  for (const std::string path : {"/nonexistent/libqpwfilter.so", "./CTestTestfile.cmake"}) {
+    FilterApi api;
+    std::string error;
+    EXPECT_FALSE(LoadFilterLibrary(path.c_str(), &api, &error));
+    EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+    EXPECT_EQ(error.find(path, 1), std::string::npos) << error;
+    EXPECT_GT(error.size(), path.size() + 2) << error;
+    EXPECT_FALSE(FilterApiComplete(api));
+  }
 }
 
 // The shared library built beside the tests (ctest runs them in the build directory).

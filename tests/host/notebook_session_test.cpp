@@ -46,12 +46,6 @@ Lines Comparable(const Lines &lines, size_t from = 0) {
   return out;
 }
 
-Lines UpToGraphs(Lines lines) {
-  const auto graph = std::find(lines.begin(), lines.end(), R"({"fn":"SetSectionType","type":6})");
-  lines.erase(graph, lines.end());
-  return lines;
-}
-
 TEST(NotebookSession, PausedReadingDeliversTheSameCalls) {
   for (uint32_t seed = 0; seed < kSeeds; ++seed) {
     const qpwb::RandomNotebook nb = qpwb::MakeRandomNotebook(seed, kShape);
@@ -113,7 +107,7 @@ TEST(NotebookSession, RestoredPositionsReadOnAsBefore) {
     resumed.resumeFrom = &saved;
     const TraceResult fresh = TraceNotebook(nb.bytes, 0, resumed);
     ASSERT_TRUE(fresh.session.completed) << seed;
-    EXPECT_EQ(UpToGraphs(Comparable(fresh.lines)), UpToGraphs(tail)) << seed;
+    EXPECT_EQ(Comparable(fresh.lines), tail) << seed;
   }
 }
 

@@ -83,7 +83,7 @@ std::vector<std::string> RandomNotebooks(int graphs) {
 }
 
 TEST(Resume, CheckResumePassesOnTheSampleAndRandomNotebooks) {
-  std::vector<std::string> notebooks = RandomNotebooks(0);
+  std::vector<std::string> notebooks = RandomNotebooks(3);
   notebooks.push_back(kSample);
   for (const std::string &path : notebooks) {
     for (const Args &extra : {Args{}, Args{"--columns", "B:D"}}) {
