@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builder/random_notebook.h"
+#include "core/filter_state.h"
 #include "host/session.h"
 #include "host/trace.h"
 
@@ -97,11 +99,8 @@ TEST(NotebookSession, RestoredPositionsReadOnAsBefore) {
     const Lines tail = Comparable(plain.lines, savedLine);
     EXPECT_EQ(Comparable(lines, restoredLine), tail) << seed;
 
-    // The same position restored into a new block, right after its open. The
-    // comparison stops at the first graph section: graphs find their values
-    // through the sheet positions noted when each sheet was set up, and the
-    // pen and brush records keep what earlier graphs left in them; neither is
-    // part of SaveData or SectionData, so a new block draws graphs differently.
+    // The same position restored into a new block, right after its open, to
+    // the end of the notebook, graph sections included.
     SessionOptions resumed;
     resumed.pauseEvery = 5;
     resumed.resumeFrom = &saved;
@@ -109,6 +108,41 @@ TEST(NotebookSession, RestoredPositionsReadOnAsBefore) {
     ASSERT_TRUE(fresh.session.completed) << seed;
     EXPECT_EQ(Comparable(fresh.lines), tail) << seed;
   }
+}
+
+// Every position at the start of a graph section, restored into a new block:
+// the graphs read the cells of the sheets the new block has not set up.
+TEST(NotebookSession, GraphStartsRestoredIntoANewBlock) {
+  size_t restores = 0;
+  for (uint32_t seed = 0; seed < kSeeds; ++seed) {
+    const qpwb::RandomNotebook nb = qpwb::MakeRandomNotebook(seed, kShape);
+    Lines lines;
+    std::vector<std::pair<SavedPosition, size_t>> starts;  // and the lines before it
+    SessionOptions options;
+    options.pauseEvery = 5;
+    options.observer = [&lines](const qpwhost::HostCall &call) {
+      lines.push_back(qpwhost::FormatTraceLine(call));
+    };
+    options.onRead = [&](Session &session) {
+      if (!session.sectionStarted && !session.finished &&
+          session.state->section.sectionType == QPW_SECTION_GRAPH) {
+        starts.emplace_back(SavePosition(session), lines.size());
+      }
+    };
+    const TraceResult straight = TraceNotebook(nb.bytes, 0, options);
+    ASSERT_TRUE(straight.session.completed) << seed;
+    ASSERT_EQ(starts.size(), nb.graphs.size()) << seed;
+    for (const auto &[saved, savedLine] : starts) {
+      SessionOptions resumed;
+      resumed.pauseEvery = 5;
+      resumed.resumeFrom = &saved;
+      const TraceResult fresh = TraceNotebook(nb.bytes, 0, resumed);
+      ASSERT_TRUE(fresh.session.completed) << seed;
+      EXPECT_EQ(Comparable(fresh.lines), Comparable(lines, savedLine)) << seed << " " << savedLine;
+      ++restores;
+    }
+  }
+  EXPECT_EQ(restores, kSeeds * static_cast<size_t>(kShape.graphs));
 }
 
 }  // namespace

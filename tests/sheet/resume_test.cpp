@@ -6,16 +6,21 @@
 // Compared are the calls without the column queries (a host asks again at
 // the start of every read) and without the breaks' answers; an empty cell
 // counts by its kind alone and an integer cell by the bytes it defines,
-// because the rest of those records keeps what earlier cells left there.
+// because the rest of those records keeps what earlier cells left there. A
+// brush is compared by what it paints: the fields a hollow or solid brush
+// does not use keep what an earlier graph left in them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "builder/graph_settings.h"
 #include "builder/notebook_builder.h"
 #include "builder/random_notebook.h"
 #include "core/byte_order.h"
+#include "core/filter_state.h"
+#include "host/check_resume.h"
 #include "host/memory_file.h"
 #include "host/session.h"
 #include "host/trace.h"
@@ -45,6 +50,8 @@ bool ContentOf(const HostCall &call, std::string *out) {
     } else if (kind == QPW_CELL_INTEGER) {
       qpw::PutU32(shown.record.data(), QPW_CELL_VALUE + 4, 0);
     }
+  } else if (call.id == SO_DRAW_ATTR) {
+    shown.record = qpwhost::DefinedBytes(call);
   }
   *out = qpwhost::FormatTraceLine(shown);
   return true;
@@ -121,21 +128,40 @@ void CheckResume(const std::vector<uint8_t> &bytes, uint32_t pauseEvery, uint64_
   EXPECT_EQ(resumed, Slice(straight, savedAt, straight.size())) << "new block";
 }
 
+// Where a read of a host pausing every `pauseEvery` cells ended.
+struct ReadEnd {
+  int section = 0;              // the session's section after the read
+  bool sectionStarted = false;  // false: the read ended that section before
+  bool graphNext = false;       // a graph section is pending
+};
+
+std::vector<ReadEnd> ReadEnds(const Reader &reader, uint32_t pauseEvery) {
+  std::vector<ReadEnd> ends;
+  SessionOptions counting;
+  counting.pauseEvery = pauseEvery;
+  counting.onRead = [&ends](Session &session) {
+    ends.push_back({session.section, session.sectionStarted,
+                    session.state->section.sectionType == QPW_SECTION_GRAPH});
+  };
+  Content ignored;
+  reader.Run(counting, &ignored);
+  return ends;
+}
+
+// Saves after every saveStride-th read (the first and the last among them)
+// and after every read that leaves a graph section pending.
 void CheckNotebook(const std::vector<uint8_t> &bytes, uint64_t saveStride) {
   const Reader reader{bytes};
   Content straight;
   reader.Run({}, &straight);
   for (const uint32_t pauseEvery : {1u, 5u}) {
-    // Count the reads of a run with these pauses, then save after every
-    // saveStride-th of them (the first and the last among them).
-    uint64_t reads = 0;
-    SessionOptions counting;
-    counting.pauseEvery = pauseEvery;
-    counting.onRead = [&reads](Session &) { ++reads; };
-    Content ignored;
-    reader.Run(counting, &ignored);
-    for (uint64_t saveAt = 1; saveAt <= reads; saveAt += saveStride) {
-      CheckResume(bytes, pauseEvery, saveAt, 3, straight);
+    const std::vector<ReadEnd> ends = ReadEnds(reader, pauseEvery);
+    const uint64_t reads = ends.size();
+    for (uint64_t saveAt = 1; saveAt <= reads; ++saveAt) {
+      const ReadEnd &end = ends[saveAt - 1];
+      if ((saveAt - 1) % saveStride == 0 || (!end.sectionStarted && end.graphNext)) {
+        CheckResume(bytes, pauseEvery, saveAt, 3, straight);
+      }
     }
     CheckResume(bytes, pauseEvery, reads, 1, straight);
   }
@@ -164,6 +190,60 @@ TEST(Resume, FirstSheetRestoredIntoANewBlock) {
   CheckResume(nb.Bytes(), 1, 1, 1, straight);
 }
 
+// Graphs drawn from the first of two sheets: a position restored into a new
+// block at a cell of the second sheet, or at the start of either graph, draws
+// them from the first sheet's cells as the straight read does.
+TEST(Resume, GraphsAfterANewBlockRestoreReadTheirSheet) {
+  qpwb::Sheet data =
+      qpwtest::SheetOf(2, {qpwb::Int(0, 0, 40), qpwb::Float(1, 0, 75.5), qpwb::Int(2, 0, 20),
+                           qpwb::Int(0, 1, 10), qpwb::Int(1, 1, 60), qpwb::Int(2, 1, 35)});
+  qpwb::Sheet other = qpwtest::SheetOf(
+      5, {qpwb::Int(0, 0, 1), qpwb::Int(1, 0, 2), qpwb::Int(0, 1, 3), qpwb::Int(1, 1, 4)});
+  qpwb::NotebookBuilder nb;
+  nb.Header();
+  for (const uint16_t type : {uint16_t{1}, uint16_t{5}}) {  // bars, then lines with markers
+    qpwb::GraphSettings settings = qpwb::DefaultGraphSettings();
+    settings.graphType = type;
+    settings.series[0].fillColour = 0x3060C0;
+    settings.series[1].fillPattern = 7;  // hatched
+    qpwb::Graph graph;
+    graph.name = "G" + std::to_string(type);
+    for (const uint16_t row : {uint16_t{0}, uint16_t{1}}) {
+      graph.series.push_back({qpwb::Range{0, row, 2, row, data.index, data.index}, ""});
+    }
+    graph.settings = qpwb::SettingsDataBody(settings);
+    nb.AddGraph(graph);
+  }
+  nb.AddSheet(data).AddSheet(other).Trailer().Eof();
+  const Reader reader{nb.Bytes()};
+  Content straight;
+  reader.Run({}, &straight);
+  // The graphs found their values: a bar or a line point for every cell.
+  size_t drawOps = 0;
+  for (const std::string &line : straight) {
+    if (line.rfind(R"({"fn":"DrawOp")", 0) == 0) {
+      ++drawOps;
+    }
+  }
+  EXPECT_GT(drawOps, 12u);
+
+  const std::vector<ReadEnd> ends = ReadEnds(reader, 1);
+  int secondSheetCells = 0;
+  int graphStarts = 0;
+  for (uint64_t saveAt = 1; saveAt <= ends.size(); ++saveAt) {
+    const ReadEnd &end = ends[saveAt - 1];
+    const bool secondSheetCell = end.section == 1 && end.sectionStarted;
+    const bool graphStart = !end.sectionStarted && end.graphNext;
+    if (secondSheetCell || graphStart) {
+      secondSheetCells += secondSheetCell ? 1 : 0;
+      graphStarts += graphStart ? 1 : 0;
+      CheckResume(nb.Bytes(), 1, saveAt, 1, straight);
+    }
+  }
+  EXPECT_EQ(secondSheetCells, 4);
+  EXPECT_EQ(graphStarts, 2);
+}
+
 TEST(Resume, RandomNotebooks) {
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -171,6 +251,7 @@ TEST(Resume, RandomNotebooks) {
     options.maxSheets = 3;
     options.maxColumns = 6;
     options.maxRows = 12;
+    options.graphs = static_cast<int>(seed % 3);
     const qpwb::RandomNotebook notebook = qpwb::MakeRandomNotebook(seed, options);
     CheckNotebook(notebook.bytes, 7);
   }
