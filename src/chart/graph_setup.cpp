@@ -276,9 +276,10 @@ int16_t LabelLength(const char *label) {
 // right by one category slot; the legend itself keeps its place.
 void FitLegend(FilterState *st) {
   GraphSection &g = st->section.graph;
+  // Only texts count: an empty entry leaves the -1 of a stored legend box.
   for (const char *label : g.legendLabels) {
     const int16_t n = LabelLength(label);
-    if (n > g.legendTextMax) {
+    if (n != 0 && n > g.legendTextMax) {
       g.legendTextMax = n;
     }
   }

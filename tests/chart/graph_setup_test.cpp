@@ -199,6 +199,24 @@ TEST(SetUpGraph, ALegendBesideThePlotWidensTheFrame) {
   }
 }
 
+TEST(SetUpGraph, AStoredLegendBoxWithoutTextsKeepsItsMark) {
+  qpwb::GraphSettings s = qpwb::DefaultGraphSettings();
+  s.legend = qpwb::PlacedBox{1, 0, 900, 300, 1500, 600};
+  GraphFile f = OneGraph("g", [&s](qpwb::NotebookBuilder &nb) {
+    nb.SeriesCount(1);
+    nb.RangeRecord(qpwb::kSeriesRange, Column(0, 0, 0));
+    nb.GraphSettings(qpwb::SettingsDataBody(s));
+  });
+  f.SetUp();
+  const GraphSection &g = f.graph();
+  // Empty legend texts do not count: the stored box's -1 stands, and the box
+  // is sized for texts of no characters: 900 + 40 x 0 / 2.
+  EXPECT_EQ(g.legendTextMax, -1);
+  EXPECT_EQ(g.legendRect.left, 900);
+  EXPECT_EQ(g.legendRect.right, 900);
+  EXPECT_EQ(FrameRect(f.st()).right, 900 + 2300);
+}
+
 TEST(SetUpGraph, LabelRangesAndLegendTexts) {
   qpwb::NotebookBuilder nb;
   nb.Header();
