@@ -46,7 +46,17 @@ test-sanitize:
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
-# The libFuzzer targets (clang), in build-fuzz/fuzz/.
+# Valgrind's memcheck over the sample notebook through qpwview: every output
+# form, and the resume check.
+MEMCHECK = valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect
+memcheck: build
+	rm -rf $(BUILD)/memcheck && mkdir -p $(BUILD)/memcheck
+	$(MEMCHECK) $(BUILD)/qpwview --format json --html $(BUILD)/memcheck/sample.html \
+	  --svg $(BUILD)/memcheck/svg $(BUILD)/sample.qpw >/dev/null
+	$(MEMCHECK) $(BUILD)/qpwview --check-resume $(BUILD)/sample.qpw >/dev/null
+	$(MEMCHECK) $(BUILD)/qpwview --pause 3 --trace $(BUILD)/sample.qpw >/dev/null
+
+# The libFuzzer targets (clang), in build-fuzz/fuzz/ (fuzz/README.md).
 fuzz:
 	cmake -S . -B build-fuzz -DQPW_FUZZ=ON -DQPW_TESTS=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
