@@ -158,7 +158,7 @@ void CheckNotebook(const std::vector<uint8_t> &bytes, uint64_t saveStride) {
     const std::vector<ReadEnd> ends = ReadEnds(reader, pauseEvery);
     const uint64_t reads = ends.size();
     for (uint64_t saveAt = 1; saveAt <= reads; ++saveAt) {
-      const ReadEnd &end = ends[saveAt - 1];
+      const ReadEnd &end = ends[static_cast<size_t>(saveAt - 1)];
       if ((saveAt - 1) % saveStride == 0 || (!end.sectionStarted && end.graphNext)) {
         CheckResume(bytes, pauseEvery, saveAt, 3, straight);
       }
@@ -231,7 +231,7 @@ TEST(Resume, GraphsAfterANewBlockRestoreReadTheirSheet) {
   int secondSheetCells = 0;
   int graphStarts = 0;
   for (uint64_t saveAt = 1; saveAt <= ends.size(); ++saveAt) {
-    const ReadEnd &end = ends[saveAt - 1];
+    const ReadEnd &end = ends[static_cast<size_t>(saveAt - 1)];
     const bool secondSheetCell = end.section == 1 && end.sectionStarted;
     const bool graphStart = !end.sectionStarted && end.graphNext;
     if (secondSheetCell || graphStart) {
