@@ -66,7 +66,8 @@ bool PrintCounts(const BenchConfig &config, std::FILE *out) {
     }
   }
   std::fprintf(out,
-               "\nPlatform memory of one whole read (open to close, exact)\n"
+               "\nPlatform memory of one whole read (open to close, exact; the single design\n"
+               "has one allocation more: the reader the benchmark swaps in)\n"
                "%-22s %-7s %12s %12s %14s %12s\n",
                "notebook", "design", "cells", "allocations", "peak bytes", "file bytes");
   // The figures of the first size, by layout and design, that every other

@@ -34,9 +34,11 @@ Session OpenSession(qpwhost::MemoryFile *host, uint32_t fileId, Design design) {
   s.host = host;
   s.state = PxAllocProc();
   PxLocalUp(&host->host, &s.file, s.state);
-  // The reader of the design wanted replaces the one PxLocalUp made.
-  qpw::LocalFileClose(s.file);
-  s.file = qpw::LocalFileOpen(&host->host, PageCount(design));
+  if (design == Design::kSingleBuffer) {
+    // A reader with the buffer alone replaces the paged one PxLocalUp made.
+    qpw::LocalFileClose(s.file);
+    s.file = qpw::LocalFileOpen(&host->host, 1);
+  }
   InstallNullHost(s.state);
   uint8_t info[QPW_OPEN_INFO_SIZE];
   s.openStatus = PxStreamOpen(s.file, fileId, 0, info, s.state);
