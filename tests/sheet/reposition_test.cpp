@@ -145,4 +145,36 @@ TEST(Reposition, NewBlockStopsAtASheetHeaderCutShort) {
   CheckSheetPositions(nb.Bytes(), 1);
 }
 
+TEST(Reposition, NewBlockReadsTheSheetsBeforeThePositionOnce) {
+  // 600 small sheets; the position is a cell of the last one.
+  NotebookBuilder nb;
+  nb.Header();
+  for (int i = 0; i < 600; ++i) {
+    nb.AddSheet(SheetOf(static_cast<uint8_t>(i % 256),
+                        {qpwb::Int(0, 0, 1), qpwb::Label(1, 0, std::string(40, 'x'))}));
+  }
+  nb.Trailer().Eof();
+  const std::vector<uint8_t> &bytes = nb.Bytes();
+  Snapshot saved{};
+  qpwhost::MemoryFile file = qpwhost::MakeMemoryFile(bytes.data(), bytes.size());
+  qpwhost::SessionOptions options;
+  options.pauseEvery = 1;
+  options.onRead = [&saved](qpwhost::Session &session) {
+    if (session.section == 599 && session.sectionStarted) {
+      saved.position = qpwhost::SavePosition(session);
+      std::memcpy(saved.sheetPos.data(), session.state->sheetPos, sizeof saved.sheetPos);
+    }
+  };
+  ASSERT_TRUE(qpwhost::RunSession(qpwtest::LinkedFilterApi(), &file.host, QPW_FILE_ID_QPW, options)
+                  .completed);
+  ManualHost host(bytes);
+  ASSERT_EQ(host.Open(), 0);
+  PxSetData(saved.position.saveData.data(), host.state);
+  PxSetSectionData(saved.position.sectionData.data(), host.state);
+  qpwhost::ResetCounters(&host.memory);
+  ASSERT_EQ(PxStreamSeek(host.file, host.state), 0);
+  EXPECT_LE(host.memory.bytesServed, 2 * bytes.size());
+  EXPECT_EQ(std::memcmp(host.state->sheetPos, saved.sheetPos.data(), sizeof saved.sheetPos), 0);
+}
+
 }  // namespace
