@@ -30,6 +30,36 @@ void ServePage(LocalFile *file, uint16_t index, uint32_t offset) {
   file->readPtr = page.data + offset;
 }
 
+// Fills the buffer from the host at bufferPos, as a kept page when there are
+// pages, and leaves it unread. The host's position is checked first (a tell,
+// and a seek when it differs); their results are not checked: a failed read
+// ends the file. Returns bytesHeld; at the end of the file (0) the reading
+// position stays as it was.
+uint32_t FillFromHost(LocalFile *file, LocalPages *pages) {
+  HostFile *host = file->hostFile;
+  uint32_t hostPos = 0;
+  if (host->tell(host, &hostPos) != 0 || hostPos != file->bufferPos) {
+    host->seek(host, kSeekSet, static_cast<int32_t>(file->bufferPos));
+  }
+  const uint16_t index = pages != nullptr ? LocalPagesTake(pages) : 0;
+  uint8_t *dest = pages != nullptr ? pages->page[index].data : file->buffer;
+  uint32_t got = 0;
+  if (host->read(host, dest, kLocalBufferSize, &got) != 0) {
+    got = 0;
+  }
+  // A host that claims more than it was asked for is not believed beyond the buffer.
+  file->bytesHeld = got > kLocalBufferSize ? kLocalBufferSize : got;
+  if (pages != nullptr) {
+    LocalPagesKeep(pages, index, file->bufferPos, file->bytesHeld);
+  }
+  if (file->bytesHeld != 0) {
+    file->page = dest;
+    file->bytesLeft = static_cast<int32_t>(file->bytesHeld);
+    file->readPtr = dest;
+  }
+  return file->bytesHeld;
+}
+
 }  // namespace
 
 LocalFile *LocalFileOpen(HostFile *hostFile, uint32_t pageLimit) {
@@ -57,7 +87,6 @@ HostFile *LocalFileClose(LocalFile *file) {
 }
 
 uint16_t LocalFill(LocalFile *file) {
-  HostFile *host = file->hostFile;
   LocalPages *pages = Pages(file);
   file->bufferPos += file->bytesHeld;
   if (file->atEnd) {
@@ -71,31 +100,12 @@ uint16_t LocalFill(LocalFile *file) {
       return *file->readPtr++;
     }
   }
-  // The host's own position may have moved since the last fill; the results of
-  // this tell and seek are not checked: a failed read below ends the file.
-  uint32_t hostPos = 0;
-  if (host->tell(host, &hostPos) != 0 || hostPos != file->bufferPos) {
-    host->seek(host, kSeekSet, static_cast<int32_t>(file->bufferPos));
-  }
-  const uint16_t index = pages != nullptr ? LocalPagesTake(pages) : 0;
-  uint8_t *dest = pages != nullptr ? pages->page[index].data : file->buffer;
-  uint32_t got = 0;
-  if (host->read(host, dest, kLocalBufferSize, &got) != 0) {
-    got = 0;
-  }
-  // A host that claims more than it was asked for is not believed beyond the buffer.
-  file->bytesHeld = got > kLocalBufferSize ? kLocalBufferSize : got;
-  if (pages != nullptr) {
-    LocalPagesKeep(pages, index, file->bufferPos, file->bytesHeld);
-  }
-  if (file->bytesHeld == 0) {
+  if (FillFromHost(file, pages) == 0) {
     file->atEnd = true;
     return kEndOfFile;
   }
-  file->page = dest;
-  file->bytesLeft = static_cast<int32_t>(file->bytesHeld) - 1;
-  file->readPtr = dest + 1;
-  return dest[0];
+  --file->bytesLeft;
+  return *file->readPtr++;
 }
 
 void LocalSkipBytesFilling(LocalFile *file, uint32_t count) {
@@ -135,6 +145,23 @@ int16_t LocalSeekSearching(LocalFile *file, uint32_t target) {
     if (kept != kNoPage) {
       ServePage(file, kept, target - pages->page[kept].pos);
       return 0;
+    }
+    // A target a little past the end of a whole buffer, where no page is
+    // kept (a skip over a body that runs on past it): the page that follows
+    // the buffer is filled, as a read on would fill it, so that the kept
+    // pages leave no gap that a later seek would have to fill again. A host
+    // that serves less than whole buffers would not reach the target so.
+    const uint32_t end = file->bufferPos + file->bytesHeld;
+    if (file->bytesHeld == kLocalBufferSize && target >= end && target - end < kLocalBufferSize &&
+        LocalPagesFind(pages, end) == kNoPage) {
+      file->bufferPos = end;
+      file->bytesHeld = 0;
+      file->bytesLeft = 0;
+      if (FillFromHost(file, pages) > target - end) {
+        file->bytesLeft -= static_cast<int32_t>(target - end);
+        file->readPtr += target - end;
+        return 0;
+      }
     }
   }
   file->bytesLeft = 0;

@@ -147,4 +147,25 @@ TEST(LocalPages, AFillGivesUpAPageNotServedLately) {
   EXPECT_EQ(readAt(0), 7u);
 }
 
+// A skip that ends a little past a whole buffer fills the page that follows
+// it, from where the buffer ends, so that a seek back into the bytes skipped
+// finds them kept.
+TEST(LocalPages, ASkipPastTheBufferFillsThePageThatFollowsIt) {
+  const std::vector<uint8_t> bytes = Pattern(5 * kLocalBufferSize);
+  Reader r(bytes, 0, kLocalPageCount);
+  EXPECT_EQ(qpw::LocalGetByte(r.file), bytes[0]);
+  EXPECT_EQ(qpw::LocalSeek(r.file, 2049, qpw::kSeekCurrent), 0);
+  EXPECT_EQ(qpw::LocalTell(r.file), 2050u);
+  EXPECT_EQ(qpw::LocalGetByte(r.file), bytes[2050]);
+  EXPECT_EQ(qpw::LocalSeek(r.file, 2048, qpw::kSeekSet), 0);
+  EXPECT_EQ(qpw::LocalGetWord(r.file), bytes[2048] | bytes[2049] << 8);
+  EXPECT_EQ(r.host.readCalls, 2u);
+  EXPECT_EQ(r.host.seekCalls, 0u);
+  // Farther than a buffer past the end, the fill starts at the target.
+  EXPECT_EQ(qpw::LocalSeek(r.file, 4 * kLocalBufferSize + 5, qpw::kSeekSet), 0);
+  EXPECT_EQ(qpw::LocalGetByte(r.file), bytes[4 * kLocalBufferSize + 5]);
+  EXPECT_EQ(r.host.readCalls, 3u);
+  EXPECT_EQ(r.host.seekCalls, 1u);
+}
+
 }  // namespace
