@@ -206,8 +206,12 @@ struct FilterStateFields {
   uint16_t fileId;
   StyleStep styleStep;
   // Where the first sheet-begin record stands, found at open (0: none found).
-  // A position restored into a new block finds the earlier sheets from here.
+  // A restored position finds the sheets before its own from here.
   uint32_t firstSheetPos;
+  // The furthest sheetCellsPos this block has found since the open: sheetPos
+  // holds every sheet whose cells begin there or before (sheets are set up in
+  // file order, and each one's cells lie after the previous one's).
+  uint32_t knownCellsPos;
 };
 
 #pragma pack(pop)

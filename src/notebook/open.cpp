@@ -38,6 +38,7 @@ void ResetNotebookFields(LocalFile *localFile, uint16_t fileId, FilterState *st)
   st->save.graphIndex = 0;
   st->graphPosList = nullptr;
   st->firstSheetPos = 0;
+  st->knownCellsPos = 0;
   st->section.sectionType = QPW_SECTION_SHEET;
   PutU16(st->dataCell, QPW_CELL_SIZE_FIELD, QPW_DATA_CELL_SIZE);
   PutU16(st->textCellHeader, QPW_TEXT_SIZE_FIELD, QPW_TEXT_CELL_HEADER_SIZE);

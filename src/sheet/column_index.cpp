@@ -49,9 +49,10 @@ uint32_t ScanColumnIndex(IndexSkip skip, FilterState *st) {
 }
 
 int16_t SeekSheetPosition(FilterState *st) {
-  // A block that has built no column index has set up no sheet: the graphs
-  // after the restored position need the cells of the sheets before it.
-  if (st->indexedSheet == kNoIndexedSheet) {
+  // A position beyond the sheets this block has found (a new block's, or
+  // one saved by another): the graphs after it need the cells of the sheets
+  // before it.
+  if (st->save.sheetCellsPos > st->knownCellsPos) {
     RebuildSheetPositions(st);
   }
   if (st->save.sheetIndex != st->indexedSheet) {

@@ -3,15 +3,14 @@
 #include "input/local_file.h"
 #include "sheet/column_index.h"
 #include "sheet/end_of_sheet.h"
+#include "sheet/sheet_section.h"
 #include "sheet/sheet_setup.h"
 
 namespace qpw {
 
 void RebuildSheetPositions(FilterState *st) {
   const SaveData saved = st->save;
-  // No sheet set up yet (a cell position is never 0: the file begins with
-  // its header record), or no sheet found at open.
-  if (saved.sheetCellsPos == 0 || st->firstSheetPos == 0) {
+  if (st->firstSheetPos == 0) {
     return;
   }
   uint32_t sheetBegin = st->firstSheetPos;
@@ -33,9 +32,11 @@ void RebuildSheetPositions(FilterState *st) {
     }
     sheetBegin = next;
   }
+  // The walk took the column index over: no sheet's index is built now.
   for (uint32_t &pos : st->colFirstPos) {
     pos = 0;
   }
+  st->indexedSheet = kNoIndexedSheet;
   st->save = saved;
 }
 

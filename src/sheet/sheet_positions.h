@@ -1,5 +1,5 @@
 // The cell positions of the sheets set up before a restored reading position,
-// for a state block that has set up no sheet itself.
+// for a state block that has not set those sheets up itself.
 #pragma once
 
 #include "core/filter_state.h"
@@ -11,8 +11,9 @@ namespace qpw {
 // and including the sheet that SaveData describes (the last one set up before
 // the saved position, whose cells begin at sheetCellsPos). Stops early at a
 // trailer record, the end of the file or a sheet header cut short by it.
-// SaveData is left as it was found and the column index cleared (as it is in
-// a block that has built none); the reader's position is not kept.
+// knownCellsPos follows the walk. SaveData is left as it was found; the
+// column index is cleared and marked as not built, for the caller to rebuild
+// the restored sheet's; the reader's position is not kept.
 void RebuildSheetPositions(FilterState *st);
 
 }  // namespace qpw

@@ -151,9 +151,9 @@ int16_t ScanHeader(SheetHeader *header, FilterState *st) {
 }
 
 // Finds the sheet's first cell record and stores its position in
-// sheetCellsPos and sheetPos; a sheet without cells (the end of the file, the
-// end-of-file record, the sheet's end or the next sheet comes first) gets the
-// end of its header instead. The reader is left at that position.
+// sheetCellsPos and sheetPos (and knownCellsPos when it is the furthest); a sheet without cells
+// (the end of the file, the end-of-file record, the sheet's end or the next sheet comes first) gets
+// the end of its header instead. The reader is left at that position.
 void FindFirstCell(FilterState *st) {
   LocalFile *file = st->file;
   uint32_t pos = LocalTell(file);
@@ -175,6 +175,9 @@ void FindFirstCell(FilterState *st) {
     LocalSeek(file, length, kSeekCurrent);
   }
   st->save.sheetCellsPos = pos;
+  if (pos > st->knownCellsPos) {
+    st->knownCellsPos = pos;
+  }
 }
 
 // The width of column `column` in characters: from the column-width record

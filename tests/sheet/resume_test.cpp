@@ -84,8 +84,9 @@ Content Slice(const Content &c, size_t from, size_t to) {
 
 // Saves after read `saveAt` of a host pausing every `pauseEvery` cells, reads
 // `readOn` reads further, restores into the same block, and reads to the end;
-// then restores the same position into a new block. Both must continue as
-// the straight read does from the saved point.
+// then restores the same position into a new block, and into a block that has
+// made only its first read. All must continue as the straight read does from
+// the saved point.
 void CheckResume(const std::vector<uint8_t> &bytes, uint32_t pauseEvery, uint64_t saveAt,
                  uint64_t readOn, const Content &straight) {
   SCOPED_TRACE(testing::Message() << "pause every " << pauseEvery << ", save after read " << saveAt
@@ -126,6 +127,22 @@ void CheckResume(const std::vector<uint8_t> &bytes, uint32_t pauseEvery, uint64_
   again.resumeFrom = &saved;
   reader.Run(again, &resumed);
   EXPECT_EQ(resumed, Slice(straight, savedAt, straight.size())) << "new block";
+
+  if (saveAt > 1) {
+    Content ahead;
+    size_t jumpedAt = 0;
+    SessionOptions behind;
+    behind.pauseEvery = pauseEvery;
+    behind.onRead = [&](Session &session) {
+      if (session.result->reads == 1) {
+        ASSERT_EQ(qpwhost::RestorePosition(session, saved), 0);
+        jumpedAt = ahead.size();
+      }
+    };
+    reader.Run(behind, &ahead);
+    EXPECT_EQ(Slice(ahead, jumpedAt, ahead.size()), Slice(straight, savedAt, straight.size()))
+        << "block behind the position";
+  }
 }
 
 // Where a read of a host pausing every `pauseEvery` cells ended.
@@ -193,6 +210,30 @@ TEST(Resume, FirstSheetRestoredIntoANewBlock) {
 // Graphs drawn from the first of two sheets: a position restored into a new
 // block at a cell of the second sheet, or at the start of either graph, draws
 // them from the first sheet's cells as the straight read does.
+qpwb::Graph GraphOver(const qpwb::Sheet &data, uint16_t type) {
+  qpwb::GraphSettings settings = qpwb::DefaultGraphSettings();
+  settings.graphType = type;
+  settings.series[0].fillColour = 0x3060C0;
+  settings.series[1].fillPattern = 7;  // hatched
+  qpwb::Graph graph;
+  graph.name = "G" + std::to_string(type);
+  for (const uint16_t row : {uint16_t{0}, uint16_t{1}}) {
+    graph.series.push_back({qpwb::Range{0, row, 2, row, data.index, data.index}, ""});
+  }
+  graph.settings = qpwb::SettingsDataBody(settings);
+  return graph;
+}
+
+size_t DrawOps(const Content &content) {
+  size_t n = 0;
+  for (const std::string &line : content) {
+    if (line.rfind(R"({"fn":"DrawOp")", 0) == 0) {
+      ++n;
+    }
+  }
+  return n;
+}
+
 TEST(Resume, GraphsAfterANewBlockRestoreReadTheirSheet) {
   qpwb::Sheet data =
       qpwtest::SheetOf(2, {qpwb::Int(0, 0, 40), qpwb::Float(1, 0, 75.5), qpwb::Int(2, 0, 20),
@@ -201,31 +242,13 @@ TEST(Resume, GraphsAfterANewBlockRestoreReadTheirSheet) {
       5, {qpwb::Int(0, 0, 1), qpwb::Int(1, 0, 2), qpwb::Int(0, 1, 3), qpwb::Int(1, 1, 4)});
   qpwb::NotebookBuilder nb;
   nb.Header();
-  for (const uint16_t type : {uint16_t{1}, uint16_t{5}}) {  // bars, then lines with markers
-    qpwb::GraphSettings settings = qpwb::DefaultGraphSettings();
-    settings.graphType = type;
-    settings.series[0].fillColour = 0x3060C0;
-    settings.series[1].fillPattern = 7;  // hatched
-    qpwb::Graph graph;
-    graph.name = "G" + std::to_string(type);
-    for (const uint16_t row : {uint16_t{0}, uint16_t{1}}) {
-      graph.series.push_back({qpwb::Range{0, row, 2, row, data.index, data.index}, ""});
-    }
-    graph.settings = qpwb::SettingsDataBody(settings);
-    nb.AddGraph(graph);
-  }
+  nb.AddGraph(GraphOver(data, 1)).AddGraph(GraphOver(data, 5));  // bars, lines with markers
   nb.AddSheet(data).AddSheet(other).Trailer().Eof();
   const Reader reader{nb.Bytes()};
   Content straight;
   reader.Run({}, &straight);
   // The graphs found their values: a bar or a line point for every cell.
-  size_t drawOps = 0;
-  for (const std::string &line : straight) {
-    if (line.rfind(R"({"fn":"DrawOp")", 0) == 0) {
-      ++drawOps;
-    }
-  }
-  EXPECT_GT(drawOps, 12u);
+  EXPECT_GT(DrawOps(straight), 12u);
 
   const std::vector<ReadEnd> ends = ReadEnds(reader, 1);
   int secondSheetCells = 0;
@@ -242,6 +265,37 @@ TEST(Resume, GraphsAfterANewBlockRestoreReadTheirSheet) {
   }
   EXPECT_EQ(secondSheetCells, 4);
   EXPECT_EQ(graphStarts, 2);
+}
+
+// The graphs' data on the second of three sheets, the third with the first's
+// index: a block that has read only the first sheet's first cell and is given
+// a position at a cell of the third sheet or at a graph's start reads on as
+// the straight read does (its column index is of another sheet of the same
+// index, and it never set the data sheet up).
+TEST(Resume, PositionAheadOfTheBlockReadsOnAsBefore) {
+  qpwb::Sheet data = qpwtest::SheetOf(
+      3, {qpwb::Int(0, 0, 40), qpwb::Int(1, 0, 75), qpwb::Int(2, 0, 20), qpwb::Int(0, 1, 10)});
+  qpwb::NotebookBuilder nb;
+  nb.Header().AddGraph(GraphOver(data, 1)).AddGraph(GraphOver(data, 6));  // bars, stacked bars
+  nb.AddSheet(qpwtest::SheetOf(1, {qpwb::Int(0, 0, 1), qpwb::Int(1, 0, 2)}))
+      .AddSheet(data)
+      .AddSheet(qpwtest::SheetOf(1, {qpwb::Int(0, 0, 5), qpwb::Int(0, 1, 6), qpwb::Int(0, 2, 7)}))
+      .Trailer()
+      .Eof();
+  const Reader reader{nb.Bytes()};
+  Content straight;
+  reader.Run({}, &straight);
+  EXPECT_GT(DrawOps(straight), 12u);
+  const std::vector<ReadEnd> ends = ReadEnds(reader, 1);
+  int checked = 0;
+  for (uint64_t saveAt = 1; saveAt <= ends.size(); ++saveAt) {
+    const ReadEnd &end = ends[static_cast<size_t>(saveAt - 1)];
+    if ((end.section == 2 && end.sectionStarted) || (!end.sectionStarted && end.graphNext)) {
+      CheckResume(nb.Bytes(), 1, saveAt, 1, straight);
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 5);  // three cells, two graph starts
 }
 
 TEST(Resume, RandomNotebooks) {
