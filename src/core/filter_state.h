@@ -212,6 +212,9 @@ struct FilterStateFields {
   // holds every sheet whose cells begin there or before (sheets are set up in
   // file order, and each one's cells lie after the previous one's).
   uint32_t knownCellsPos;
+  // sheetCellsPos of the sheet the column index was built for: two sheets
+  // may carry the same index.
+  uint32_t indexedCellsPos;
 };
 
 #pragma pack(pop)

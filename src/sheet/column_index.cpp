@@ -55,10 +55,13 @@ int16_t SeekSheetPosition(FilterState *st) {
   if (st->save.sheetCellsPos > st->knownCellsPos) {
     RebuildSheetPositions(st);
   }
-  if (st->save.sheetIndex != st->indexedSheet) {
+  // The index is the restored sheet's when both its index and where its cells
+  // begin match: two sheets of a notebook may carry the same index.
+  if (st->save.sheetIndex != st->indexedSheet || st->save.sheetCellsPos != st->indexedCellsPos) {
     ClearColumnIndex(st);
     ScanColumnIndex(IndexSkip::kByteReads, st);
     st->indexedSheet = st->save.sheetIndex;
+    st->indexedCellsPos = st->save.sheetCellsPos;
   }
   return LocalSeek(st->file, static_cast<int32_t>(st->save.savedPos), kSeekSet);
 }

@@ -24,10 +24,10 @@ int16_t SetUpSheet(FilterState *st);
 void ReadSheet(FilterState *st);
 
 // The work of PxStreamSeek: restores the position in SaveData, rebuilding the
-// column index when it belongs to another sheet, and when the position lies
-// beyond the sheets this block has found also the cell positions of the
-// sheets before it.
-// 0, or -1 when the seek fails.
+// column index when it belongs to another sheet (another index, or another
+// sheet of the same index), and, when the position lies beyond the sheets
+// this block has found, the cell positions of the sheets before it. 0, or -1
+// when the seek fails.
 int16_t SeekSheetPosition(FilterState *st);
 
 }  // namespace qpw

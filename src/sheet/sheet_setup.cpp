@@ -265,6 +265,7 @@ int16_t SetUpSheet(FilterState *st) {
   CallEndColumns(st);
   save.sheetEndPos = ScanColumnIndex(IndexSkip::kSeek, st);
   st->indexedSheet = save.sheetIndex;
+  st->indexedCellsPos = save.sheetCellsPos;
   LocalSeek(st->file, static_cast<int32_t>(save.sheetCellsPos), kSeekSet);
   return 0;
 }

@@ -298,6 +298,23 @@ TEST(Resume, PositionAheadOfTheBlockReadsOnAsBefore) {
   EXPECT_EQ(checked, 5);  // three cells, two graph starts
 }
 
+// A position in the first of two sheets with the same index, restored into
+// the block once it has read into the second: the column index built for the
+// second is not the first's.
+TEST(Resume, SheetsSharingAnIndexResumeIntoTheSameBlock) {
+  qpwb::NotebookBuilder nb;
+  nb.Header()
+      .AddSheet(qpwtest::SheetOf(1, {qpwb::Int(0, 0, 1), qpwb::Int(1, 0, 2), qpwb::Int(1, 1, 3)}))
+      .AddSheet(qpwtest::SheetOf(1, {qpwb::Int(0, 0, 5), qpwb::Int(0, 1, 6), qpwb::Int(1, 1, 7)}))
+      .Eof();
+  const Reader reader{nb.Bytes()};
+  Content straight;
+  reader.Run({}, &straight);
+  for (const uint64_t readOn : {5u, 7u}) {  // into the second sheet, to its end
+    CheckResume(nb.Bytes(), 1, 1, readOn, straight);
+  }
+}
+
 TEST(Resume, RandomNotebooks) {
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
