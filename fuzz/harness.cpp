@@ -5,7 +5,9 @@
 #include <cstring>
 #include <memory>
 
+#include "core/byte_order.h"
 #include "fuzz/host_checks.h"
+#include "fuzz/resume_log.h"
 #include "host/memory_file.h"
 #include "qpwfilter.h"
 
@@ -32,6 +34,7 @@ enum ControlBits : uint8_t {
   kFileIdMask = 3,
   kReadOnAfterFailedSection = 4,
   kShortHostReads = 8,
+  kFixedColumns = 16,
 };
 
 enum BreakBits : uint8_t {
@@ -54,6 +57,7 @@ struct Block {
 struct Saved {
   bool valid = false;
   bool atSectionStart = false;
+  size_t mark = 0;  // where the resume log stood
   uint8_t save[QPW_SAVE_DATA_SIZE] = {};
   uint8_t section[QPW_SECTION_DATA_SIZE] = {};
 };
@@ -65,6 +69,9 @@ struct Session {
   uint8_t control = 0;
   Script script;
   HostChecks checks;
+  ResumeLog log;
+  bool answered = false;  // with kFixedColumns: the first answer is kept
+  uint32_t answer = 0;
   std::unique_ptr<Block> block;
   uint32_t blocksOpened = 0;
   int lastBreak = 0;           // the break that ended the current read
@@ -97,6 +104,7 @@ uint16_t ChooseFileId(const uint8_t *notebook, size_t size, uint8_t control) {
 int32_t OnBreak(uint32_t kind, uint32_t zero, uint32_t userA, uint32_t userB) {
   Session &s = *g_session;
   CheckBreak(&s.checks, kind, zero, userA, userB);
+  NoteCall(&s.log, CallKey(SO_EMIT_BREAK, {kind}));
   switch (kind) {
     case QPW_BREAK_CELL: {
       if (s.checks.calls > kCallBudget) {
@@ -127,6 +135,10 @@ int32_t OnBreak(uint32_t kind, uint32_t zero, uint32_t userA, uint32_t userB) {
 int32_t OnQueryHost(uint32_t question, uint32_t *answer, uint32_t userA, uint32_t userB) {
   Session &s = *g_session;
   CheckQuery(&s.checks, question, answer, userA, userB);
+  if (s.answered && (s.control & kFixedColumns) != 0) {
+    *answer = s.answer;
+    return 0;
+  }
   uint32_t first = 0;
   uint32_t last = 0xFFFF;
   if (s.script.size != 0) {
@@ -137,44 +149,62 @@ int32_t OnQueryHost(uint32_t question, uint32_t *answer, uint32_t userA, uint32_
     }
   }
   *answer = first | (last << 16);
+  s.answer = *answer;
+  s.answered = true;
   return 0;
 }
 
 int32_t OnDataCell(const void *cell, uint32_t a, uint32_t b) {
   CheckDataCell(&g_session->checks, cell, a, b);
+  NoteCall(&g_session->log, DataCellKey(cell));
   return 0;
 }
 int32_t OnTextCell(const void *header, uint32_t count, const char *text, uint32_t more, uint32_t a,
                    uint32_t b) {
   CheckTextCell(&g_session->checks, header, count, text, more, a, b);
+  const auto *h = static_cast<const uint8_t *>(header);
+  NoteCall(&g_session->log, CallKey(SO_EMIT_TEXT_CELL,
+                                    {qpw::GetU16(h, QPW_TEXT_ALIGNMENT),
+                                     qpw::GetU16(h, QPW_TEXT_ATTRIBUTES), count, more},
+                                    text, count));
   return 0;
 }
 int32_t OnTextMore(uint32_t count, const char *text, uint32_t more, uint32_t a, uint32_t b) {
   CheckTextMore(&g_session->checks, count, text, more, a, b);
+  NoteCall(&g_session->log, CallKey(SO_EMIT_TEXT_MORE, {count, more}, text, count));
   return 0;
 }
 int32_t OnBeginColumns(uint32_t a, uint32_t b) {
   CheckColumnsBegin(&g_session->checks, a, b);
+  NoteCall(&g_session->log, CallKey(SO_BEGIN_COLUMNS, {}));
   return 0;
 }
 int32_t OnColumn(const void *column, uint32_t a, uint32_t b) {
   CheckColumn(&g_session->checks, column, a, b);
+  const auto *c = static_cast<const uint8_t *>(column);
+  NoteCall(&g_session->log,
+           CallKey(SO_EMIT_COLUMN, {qpw::GetU32(c, QPW_COLUMN_WIDTH)}, c + QPW_COLUMN_NAME,
+                   std::strlen(reinterpret_cast<const char *>(c + QPW_COLUMN_NAME))));
   return 0;
 }
 int32_t OnEndColumns(uint32_t a, uint32_t b) {
   CheckColumnsEnd(&g_session->checks, a, b);
+  NoteCall(&g_session->log, CallKey(SO_END_COLUMNS, {}));
   return 0;
 }
 int32_t OnSectionType(uint32_t type, uint32_t a, uint32_t b) {
   CheckSectionType(&g_session->checks, type, a, b);
+  NoteCall(&g_session->log, CallKey(SO_SET_SECTION_TYPE, {type}));
   return 0;
 }
 int32_t OnSectionName(const char *name, uint32_t a, uint32_t b) {
   CheckSectionName(&g_session->checks, name, a, b);
+  NoteCall(&g_session->log, CallKey(SO_SET_SECTION_NAME, {}, name, std::strlen(name)));
   return 0;
 }
 int32_t OnDateOrigin(uint32_t day, uint32_t zero, uint32_t a, uint32_t b) {
   CheckDateOrigin(&g_session->checks, day, zero, a, b);
+  NoteCall(&g_session->log, CallKey(SO_SET_DATE_ORIGIN, {day, zero}));
   return 0;
 }
 int32_t OnPaletteMark(uint32_t a, uint32_t b) {
@@ -183,18 +213,22 @@ int32_t OnPaletteMark(uint32_t a, uint32_t b) {
 }
 int32_t OnPaletteEntry(uint32_t red, uint32_t green, uint32_t blue, uint32_t a, uint32_t b) {
   CheckPaletteEntry(&g_session->checks, red, green, blue, a, b);
+  NoteCall(&g_session->log, CallKey(SO_PALETTE_ENTRY, {red, green, blue}));
   return 0;
 }
 int32_t OnFrame(const void *frame, uint32_t a, uint32_t b) {
   CheckFrame(&g_session->checks, frame, a, b);
+  NoteCall(&g_session->log, CallKey(SO_SET_DRAWING_FRAME, {}, frame, QPW_FRAME_SIZE));
   return 0;
 }
 int32_t OnDrawOp(uint32_t opcode, uint32_t length, const void *body, uint32_t a, uint32_t b) {
   CheckDrawOp(&g_session->checks, opcode, length, body, a, b);
+  NoteCall(&g_session->log, CallKey(SO_DRAW_OP, {opcode, length}, body, length));
   return 0;
 }
 int32_t OnDrawAttr(uint32_t kind, uint32_t length, const void *body, uint32_t a, uint32_t b) {
   CheckDrawAttr(&g_session->checks, kind, length, body, a, b);
+  NoteCall(&g_session->log, CallKey(SO_DRAW_ATTR, {kind, length}, body, length));
   return 0;
 }
 
@@ -299,6 +333,7 @@ void SavePosition(Session *s, bool atSectionStart) {
   PxGetSectionData(s->saved.section, b.st);
   s->saved.valid = true;
   s->saved.atSectionStart = atSectionStart;
+  s->saved.mark = MarkPosition(s->log);
 }
 
 void RestoreInto(Session *s, Block *b) {
@@ -311,6 +346,7 @@ void RestoreInto(Session *s, Block *b) {
 // Restores the saved position into the same block, a fresh one, or both in turn.
 void Restore(Session *s, uint8_t how) {
   ++s->restores;
+  StartReplay(&s->log, s->saved.mark);
   if ((how & kRestoreSame) != 0) {
     RestoreInto(s, s->block.get());
   }
@@ -391,6 +427,7 @@ void FuzzWholeRead(const uint8_t *data, size_t size) {
     s.size = size;
   }
   s.fileId = ChooseFileId(s.notebook, s.size, s.control);
+  s.log.on = (s.control & kFixedColumns) != 0;
   g_session = &s;
   s.block = OpenBlock(&s);
   if (s.block != nullptr) {

@@ -20,7 +20,10 @@ namespace qpwfuzz {
 // Input of the whole-read driver: a control block, then the notebook bytes.
 //   byte 0   bits 0-1: file id (0 from the version word, 1 = 1420, 2 = 1429,
 //            3 = 1411); bit 2: read on after PxStreamSection failed;
-//            bit 3: the host file serves at most 7 bytes per read
+//            bit 3: the host file serves at most 7 bytes per read;
+//            bit 4: the first column range answered is kept for the whole
+//            read, and every restored position must read on exactly as the
+//            first reading did (fuzz/resume_log.h)
 //   byte 1   length L of the host script (at most what remains)
 //   L bytes  the host script, used cyclically (empty: defaults below)
 //   rest     the notebook

@@ -27,6 +27,8 @@ using qpwb::ByteVector;
 using qpwb::NotebookBuilder;
 
 constexpr int kGraphTypes = 45;
+// Control bit of the whole-read input: keep the column range, check restores.
+constexpr uint8_t kCheckRestores = 16;
 
 // Host scripts (see fuzz/harness.h): none; pauses with saves and restores;
 // a narrow column range with a pause at every cell.
@@ -50,10 +52,13 @@ struct Writer {
               static_cast<std::streamsize>(bytes.size()));
   }
 
-  // The notebook once per host script; `control` selects the file id and knobs.
+  // The notebook once per host script; `control` selects the file id and
+  // knobs. The script that saves and restores also checks the restores.
   void Notebook(const ByteVector &notebook, uint8_t control = 0) {
     for (const ByteVector &script : kScripts) {
-      ByteVector input = {control, static_cast<uint8_t>(script.size())};
+      const uint8_t checked = &script == &kScripts[1] ? kCheckRestores : 0;
+      ByteVector input = {static_cast<uint8_t>(control | checked),
+                          static_cast<uint8_t>(script.size())};
       input.insert(input.end(), script.begin(), script.end());
       input.insert(input.end(), notebook.begin(), notebook.end());
       Write("read", input);
