@@ -48,20 +48,21 @@ bool PrintCounts(const BenchConfig &config, std::FILE *out) {
                "\nHost operations per 1000 cell records of a whole read (exact)\n"
                "%-22s %-7s %9s %9s %9s %9s %10s %10s\n",
                "notebook", "design", "reads", "set-up", "seeks", "tells", "host KiB", "walk reads");
-  const uint32_t size = config.chunkedSize;
-  for (Layout layout : {Layout::kNarrow, Layout::kWide}) {
-    for (bool styles : {true, false}) {
-      const BenchNotebook &nb = GetNotebook({layout, size, styles});
-      for (Design design : {Design::kSingleBuffer, Design::kPaged}) {
-        const ReadFigures f = CountSheetRead(nb, design);
-        const ReadFigures w = CountWalk(nb, design);
-        std::fprintf(
-            out, "%-22s %-7s %9.2f %9.2f %9.2f %9.2f %10.1f %10.2f\n",
-            NotebookLabel(nb.spec).c_str(), DesignName(design),
-            PerThousand(f.readCalls, nb.cellRecords), PerThousand(f.setUpReads, nb.cellRecords),
-            PerThousand(f.seekCalls, nb.cellRecords), PerThousand(f.tellCalls, nb.cellRecords),
-            PerThousand(f.hostBytes, nb.cellRecords) / 1024.0,
-            PerThousand(w.readCalls, nb.cellRecords));
+  for (uint32_t size : config.sizes) {
+    for (Layout layout : {Layout::kNarrow, Layout::kWide}) {
+      for (bool styles : {true, false}) {
+        const BenchNotebook &nb = GetNotebook({layout, size, styles});
+        for (Design design : {Design::kSingleBuffer, Design::kPaged}) {
+          const ReadFigures f = CountSheetRead(nb, design);
+          const ReadFigures w = CountWalk(nb, design);
+          std::fprintf(
+              out, "%-22s %-7s %9.2f %9.2f %9.2f %9.2f %10.1f %10.2f\n",
+              NotebookLabel(nb.spec).c_str(), DesignName(design),
+              PerThousand(f.readCalls, nb.cellRecords), PerThousand(f.setUpReads, nb.cellRecords),
+              PerThousand(f.seekCalls, nb.cellRecords), PerThousand(f.tellCalls, nb.cellRecords),
+              PerThousand(f.hostBytes, nb.cellRecords) / 1024.0,
+              PerThousand(w.readCalls, nb.cellRecords));
+        }
       }
     }
   }
