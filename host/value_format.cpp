@@ -198,7 +198,12 @@ std::string FormatValue(double value, uint16_t displayType, uint32_t flags, uint
       return ShowsNegative(value, m) ? "($" + m + ")" : "$" + m;
     }
     case QPW_DISPLAY_PERCENT: {
-      std::string m = MagnitudeText(value * 100.0, decimals, comma);
+      // A value near the end of the double range overflows when scaled.
+      const double percent = value * 100.0;
+      if (auto special = NonFiniteText(percent)) {
+        return *special + "%";
+      }
+      std::string m = MagnitudeText(percent, decimals, comma);
       return (ShowsNegative(value, m) ? "-" : "") + m + "%";
     }
     case QPW_DISPLAY_SCIENTIFIC:
