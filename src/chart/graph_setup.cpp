@@ -10,40 +10,14 @@
 #include "core/platform_memory.h"
 #include "core/routines.h"
 #include "input/local_file.h"
+#include "notebook/record_types.h"
 
 namespace qpw {
 namespace {
 
-// The records of a graph definition that the set-up acts on.
-constexpr uint16_t kGraphName = 601;
-constexpr uint16_t kCategoryLabels = 703;
-constexpr uint16_t kLegendLabels = 705;
-constexpr uint16_t kSeriesCount = 706;
-constexpr uint16_t kNextSeries = 708;
-constexpr uint16_t kSeriesRange = 710;
-constexpr uint16_t kLegendText = 712;
-constexpr uint16_t kGraphSettings = 717;
-constexpr uint16_t kGraphEnd = 799;
-constexpr uint16_t kFixedLength = 833;
-constexpr uint16_t kFixedLengthBody = 75;
-constexpr uint16_t kEndOfFileType = 65535;
-
 constexpr int32_t kRangeBodySize = 10;
 constexpr int32_t kMaxCategories = 64;
 constexpr int kLabelChars = kLabelSize - 1;
-
-// FontRec: the 16-bit LOGFONT layout.
-constexpr size_t kFontHeight = 0;
-constexpr size_t kFontWidth = 2;
-constexpr size_t kFontWeight = 8;
-constexpr size_t kFontStrikeOut = 12;
-constexpr size_t kFontCharSet = 13;
-constexpr size_t kFontOutPrecision = 14;
-constexpr size_t kFontClipPrecision = 15;
-constexpr size_t kFontQuality = 16;
-constexpr size_t kFontPitchFamily = 17;
-constexpr size_t kFontFace = 18;
-constexpr size_t kFontFaceSize = 32;
 
 // A cell range as records 703, 705 and 710 hold it.
 struct CellRange {
@@ -172,17 +146,17 @@ int32_t HandleRecord(uint16_t type, uint16_t length, SetUpCursor &cursor, Filter
   LocalFile *file = st->file;
   GraphSection &g = st->section.graph;
   switch (type) {
-    case kGraphName: {
+    case kRecGraphName: {
       const int32_t n = length < kGraphNameSize - 1 ? length : kGraphNameSize - 1;
       return ReadBody(file, g.graphName, n);
     }
-    case kCategoryLabels:
-    case kLegendLabels: {
+    case kRecCategoryLabels:
+    case kRecLegendLabels: {
       if (length < kRangeBodySize) {
         return 0;
       }
       const CellRange range = ReadRange(file);
-      if (type == kCategoryLabels) {
+      if (type == kRecCategoryLabels) {
         FillLabelTexts(range.firstRow, range.firstCol, range.lastRow, range.lastCol,
                        range.firstSheet, kCategoryLabelCount, g.categoryLabels, st);
       } else {
@@ -191,21 +165,21 @@ int32_t HandleRecord(uint16_t type, uint16_t length, SetUpCursor &cursor, Filter
       }
       return kRangeBodySize;
     }
-    case kSeriesCount: {
+    case kRecSeriesCount: {
       const auto count = static_cast<int16_t>(LocalGetWord(file));
       g.seriesCount = count > kMaxSeries ? static_cast<int16_t>(kMaxSeries) : count;
       return 2;
     }
-    case kNextSeries:
+    case kRecNextSeries:
       // Series after the 16th all land on the last one.
       if (++cursor.series == kMaxSeries) {
         cursor.series = kMaxSeries - 1;
       }
       return -1;
-    case kSeriesRange:
+    case kRecSeriesRange:
       SetSeriesRange(ReadRange(file), cursor.series, g);
       return kRangeBodySize;
-    case kLegendText: {
+    case kRecLegendText: {
       char *entry = g.legendLabels[cursor.series];
       const int32_t n = ReadBody(file, entry, length < kLabelChars ? length : kLabelChars);
       entry[n] = '\0';
@@ -214,10 +188,10 @@ int32_t HandleRecord(uint16_t type, uint16_t length, SetUpCursor &cursor, Filter
       }
       return n;
     }
-    case kGraphSettings:
+    case kRecGraphSettings:
       HandleSettings(st);
       return -1;
-    case kFixedLength:
+    case kRecFixedLength:
       LocalSeek(file, kFixedLengthBody, kSeekCurrent);
       return -1;
     default:
@@ -237,7 +211,7 @@ void ReadDefinition(FilterState *st) {
   for (bool first = true;; first = false) {
     const uint16_t type = LocalGetWord(file);
     const uint16_t length = LocalGetWord(file);
-    if (type == kEndOfFileType || type == kGraphEnd || (type == kGraphName && !first)) {
+    if (type == kRecEof || type == kRecGraphEnd || (type == kRecGraphName && !first)) {
       return;
     }
     const int32_t consumed = HandleRecord(type, length, cursor, st);
@@ -250,17 +224,17 @@ void ReadDefinition(FilterState *st) {
 
 void PrimeFont(FilterState *st) {
   uint8_t *font = st->fontRec;
-  PutU16(font, kFontHeight, 300);
-  PutU16(font, kFontWidth, 0);
-  PutU16(font, kFontWeight, 400);
-  font[kFontStrikeOut] = 0;
-  font[kFontCharSet] = 0;
-  font[kFontOutPrecision] = 0;
-  font[kFontClipPrecision] = 0;
-  font[kFontQuality] = 0;
-  font[kFontPitchFamily] = 16;
-  std::memset(font + kFontFace, 0, kFontFaceSize);
-  std::memcpy(font + kFontFace, "Arial", 5);
+  PutU16(font, QPW_LOGFONT_HEIGHT, 300);
+  PutU16(font, QPW_LOGFONT_WIDTH, 0);
+  PutU16(font, QPW_LOGFONT_WEIGHT, 400);
+  font[QPW_LOGFONT_STRIKE_OUT] = 0;
+  font[QPW_LOGFONT_CHAR_SET] = 0;
+  font[QPW_LOGFONT_OUT_PRECISION] = 0;
+  font[QPW_LOGFONT_CLIP_PRECISION] = 0;
+  font[QPW_LOGFONT_QUALITY] = 0;
+  font[QPW_LOGFONT_PITCH_AND_FAMILY] = 16;
+  std::memset(font + QPW_LOGFONT_FACE_NAME, 0, QPW_LOGFONT_FACE_SIZE);
+  std::memcpy(font + QPW_LOGFONT_FACE_NAME, "Arial", 5);
 }
 
 // The length of a label entry's text, within its 16 bytes.

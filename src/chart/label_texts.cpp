@@ -1,18 +1,13 @@
 #include "chart/number_text.h"
 #include "core/byte_order.h"
 #include "input/local_file.h"
+#include "notebook/record_types.h"
+#include "sheet/cell_values.h"
 #include "sheet/style.h"
 
 namespace qpw {
 namespace {
 
-constexpr uint16_t kBlankCell = 12;
-constexpr uint16_t kIntegerCell = 13;
-constexpr uint16_t kFloatCell = 14;
-constexpr uint16_t kLabelCell = 15;
-constexpr uint16_t kFormulaCell = 16;
-constexpr uint16_t kFormulaString = 51;
-constexpr uint16_t kEndOfFileType = 65535;
 constexpr int32_t kLabelChars = kLabelSize - 1;
 
 // Copies text bytes into `entry` up to a NUL, 15 characters or `room` bytes,
@@ -43,7 +38,7 @@ int32_t FormulaTextEntry(const uint8_t *result, int32_t length, char *entry, Fil
   if (length != 14) {
     LocalSeek(file, length - 14, kSeekCurrent);
   }
-  if (LocalGetWord(file) != kFormulaString) {
+  if (LocalGetWord(file) != kRecFormulaString) {
     LocalSeek(file, -2, kSeekCurrent);
     ValueText(static_cast<int16_t>(GetU16(result, 0)), entry, st);
     return 0;
@@ -67,7 +62,7 @@ void FillLabelTexts(uint16_t firstRow, uint8_t firstCol, uint16_t lastRow, uint8
   for (;;) {
     const uint16_t type = LocalGetWord(file);
     const int32_t length = LocalGetWord(file);
-    if (type == kEndOfFileType) {
+    if (type == kRecEof) {
       break;
     }
     const auto column = static_cast<uint8_t>(LocalGetByte(file));
@@ -79,9 +74,9 @@ void FillLabelTexts(uint16_t firstRow, uint8_t firstCol, uint16_t lastRow, uint8
       LocalSeek(file, length - 4, kSeekCurrent);
       continue;
     }
-    const uint16_t style = static_cast<uint16_t>((LocalGetWord(file) & 0x7FF8u) >> 3);
+    const uint16_t style = StyleNumber(LocalGetWord(file));
     int32_t rest = length - 6;
-    const bool cell = type >= kBlankCell && type <= kFormulaCell;
+    const bool cell = IsCellRecord(type);
     if (cell && inside) {
       int32_t index = rows * (column - firstCol) + (row - firstRow);
       if (index > capacity - 1) {
@@ -97,26 +92,26 @@ void FillLabelTexts(uint16_t firstRow, uint8_t firstCol, uint16_t lastRow, uint8
         ResolveStyle(style, st);
       }
       switch (type) {
-        case kIntegerCell:
+        case kRecIntegerCell:
           ValueText(static_cast<int16_t>(LocalGetWord(file)), entry, st);
           rest -= 2;
           break;
-        case kFloatCell:
-        case kFormulaCell: {
+        case kRecFloatCell:
+        case kRecFormulaCell: {
           uint8_t value[8];
           for (uint8_t &byte : value) {
             byte = static_cast<uint8_t>(LocalGetByte(file));
           }
           rest -= 8;
-          const bool textResult = (value[6] & 0xF0) == 0xF0 && (value[7] & 0x7F) == 0x7F;
-          if (type == kFloatCell) {
+          const bool textResult = IsTextResult(value);
+          if (type == kRecFloatCell) {
             ValueText(TruncateToInt32(GetF64(value, 0)), entry, st);
           } else if (textResult) {
             rest = FormulaTextEntry(value, length, entry, st);
           }
           break;
         }
-        case kLabelCell:
+        case kRecLabelCell:
           LocalGetByte(file);
           rest -= 1;
           rest -= CopyText(file, length - 7, entry);

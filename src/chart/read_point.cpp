@@ -3,16 +3,12 @@
 #include "chart/number_text.h"
 #include "core/byte_order.h"
 #include "input/local_file.h"
+#include "notebook/record_types.h"
+#include "sheet/cell_values.h"
 
 namespace qpw {
 namespace {
 
-constexpr uint16_t kBlankCell = 12;
-constexpr uint16_t kIntegerCell = 13;
-constexpr uint16_t kFloatCell = 14;
-constexpr uint16_t kLabelCell = 15;
-constexpr uint16_t kFormulaCell = 16;
-constexpr uint16_t kFormulaString = 51;
 constexpr int32_t kLabelPointChars = 17;
 
 void ReadBytes(LocalFile *file, uint8_t *out, int count) {
@@ -44,10 +40,10 @@ uint16_t ReadPoint(uint16_t *row, uint16_t *column, uint16_t *sheet, FilterState
   uint16_t status = kPointEnd;
   const double scale = PowerOfTen(st->section.graph.scaleExp);
   switch (type) {
-    case kBlankCell:
+    case kRecBlankCell:
       status = kPointEmpty;
       break;
-    case kIntegerCell: {
+    case kRecIntegerCell: {
       const auto value = static_cast<int16_t>(LocalGetWord(file));
       consumed += 2;
       st->valueInt = value;
@@ -55,7 +51,7 @@ uint16_t ReadPoint(uint16_t *row, uint16_t *column, uint16_t *sheet, FilterState
       status = kPointNumber;
       break;
     }
-    case kFloatCell: {
+    case kRecFloatCell: {
       uint8_t bytes[8];
       ReadBytes(file, bytes, 8);
       consumed += 8;
@@ -65,7 +61,7 @@ uint16_t ReadPoint(uint16_t *row, uint16_t *column, uint16_t *sheet, FilterState
       status = kPointNumber;
       break;
     }
-    case kLabelCell: {
+    case kRecLabelCell: {
       LocalGetByte(file);
       consumed += 1;
       const int32_t room = length - 8;
@@ -79,12 +75,12 @@ uint16_t ReadPoint(uint16_t *row, uint16_t *column, uint16_t *sheet, FilterState
       status = kPointLabel;
       break;
     }
-    case kFormulaCell: {
+    case kRecFormulaCell: {
       uint8_t bytes[8];
       ReadBytes(file, bytes, 8);
       consumed += 8;
       status = kPointNumber;
-      const bool textResult = (bytes[6] & 0xF0) == 0xF0 && (bytes[7] & 0x7F) == 0x7F;
+      const bool textResult = IsTextResult(bytes);
       if (!textResult) {
         const double value = GetF64(bytes, 0);
         st->valueScaled = scale * value;
@@ -94,7 +90,7 @@ uint16_t ReadPoint(uint16_t *row, uint16_t *column, uint16_t *sheet, FilterState
       // No numeric value: the text, if any, stands in the record that follows.
       Skip(file, length - consumed);
       consumed = length;
-      if (LocalGetWord(file) == kFormulaString) {
+      if (LocalGetWord(file) == kRecFormulaString) {
         Skip(file, LocalGetWord(file));
         status = kPointEmpty;
       } else {

@@ -6,13 +6,10 @@
 #include "chart/settings_apply.h"
 #include "core/platform_memory.h"
 #include "input/local_file.h"
+#include "notebook/record_types.h"
 
 namespace qpw {
 namespace {
-
-constexpr uint16_t kSettingsDataType = 730;
-constexpr uint16_t kFixedLengthType = 833;
-constexpr uint16_t kFixedLengthBody = 75;
 
 // The decoder's module-level storage: the bit reader of the stream being
 // expanded and the state block whose notebook the record source reads.
@@ -33,7 +30,7 @@ int32_t ReadSettingsRecord(uint16_t *length, const uint8_t **body) {
   LocalFile *file = st->file;
   const uint16_t type = LocalGetWord(file);
   uint16_t bodyLength = LocalGetWord(file);
-  if (type == kFixedLengthType) {
+  if (type == kRecFixedLength) {
     bodyLength = kFixedLengthBody;
   }
   const uint16_t kept = bodyLength < kSettingsInBufSize ? bodyLength : kSettingsInBufSize;
@@ -54,7 +51,7 @@ int32_t ReadSettingsRecord(uint16_t *length, const uint8_t **body) {
   }
   *length = kept;
   *body = st->settingsInBuf;
-  return static_cast<int32_t>(type) - kSettingsDataType;
+  return static_cast<int32_t>(type) - kRecSettingsData;
 }
 
 int16_t DecodeSettings(ConvertedSettings *converted, SettingsRecordSource source) {

@@ -31,9 +31,9 @@ constexpr int kPointListSize = 128;
 constexpr int kTextScratchSize = 252;
 constexpr int kRoutineSlots = QPW_ROUTINE_SLOTS;
 
-constexpr int kPenRecSize = 12;
-constexpr int kBrushRecSize = 12;
-constexpr int kFontRecSize = 50;
+constexpr int kPenRecSize = QPW_PEN_SIZE;
+constexpr int kBrushRecSize = QPW_BRUSH_SIZE;
+constexpr int kFontRecSize = QPW_LOGFONT_SIZE;
 constexpr int kTextAnchorSize = 8;
 
 #pragma pack(push, 4)

@@ -13,8 +13,6 @@ namespace {
 // Body bytes read by the search (column, sheet, row) and with the style word.
 constexpr uint32_t kCellPlaceBytes = 4;
 constexpr uint32_t kCellStartBytes = 6;
-constexpr uint16_t kStyleMask = 0x7FF8;
-constexpr int kStyleShift = 3;
 
 struct CellPlace {
   uint32_t recordPos;
@@ -42,7 +40,7 @@ bool DeliverCellInHand(FilterState *st) {
   uint32_t read = kCellPlaceBytes;
   bool sheetEnded = false;
   if (IsCellRecord(st->recType)) {
-    const auto style = static_cast<uint16_t>((LocalGetWord(st->file) & kStyleMask) >> kStyleShift);
+    const uint16_t style = StyleNumber(LocalGetWord(st->file));
     read = kCellStartBytes;
     switch (st->recType) {
       case kRecIntegerCell:

@@ -36,12 +36,6 @@ void ApplyTimeRule(FilterState *st) {
   }
 }
 
-// A cached formula result that is text (or has no numeric value) has every
-// exponent bit of its double set.
-bool IsTextResult(const uint8_t *cell) {
-  return (cell[QPW_CELL_VALUE + 6] & 0xF0u) == 0xF0u && (cell[QPW_CELL_VALUE + 7] & 0x7Fu) == 0x7Fu;
-}
-
 }  // namespace
 
 void SetInitialDataCell(uint16_t kind, FilterState *st) {
@@ -88,7 +82,7 @@ uint16_t EmitFloatCell(uint16_t defer, uint16_t style, FilterState *st) {
 
 uint16_t EmitFormulaCell(uint16_t style, FilterState *st) {
   EmitFloatCell(1, style, st);
-  if (!IsTextResult(st->dataCell)) {
+  if (!IsTextResult(st->dataCell + QPW_CELL_VALUE)) {
     CallEmitDataCell(st->dataCell, st);
     return kDoubleBytes;
   }

@@ -12,6 +12,17 @@
 
 namespace qpw {
 
+// The style number (0 for none) a cell record's style word holds.
+constexpr uint16_t StyleNumber(uint16_t styleWord) {
+  return static_cast<uint16_t>((styleWord & 0x7FF8u) >> 3);
+}
+
+// Whether the 8 bytes of a cached formula result are a text result (or no
+// numeric value): every exponent bit of the double is set.
+constexpr bool IsTextResult(const uint8_t *result) {
+  return (result[6] & 0xF0u) == 0xF0u && (result[7] & 0x7Fu) == 0x7Fu;
+}
+
 // Sets the data cell record to its initial values for a cell of `kind`:
 // general display, no flags, precision 0, right-aligned, no attributes.
 void SetInitialDataCell(uint16_t kind, FilterState *st);
