@@ -32,7 +32,7 @@ struct BenchEntry {
   std::string name;
   BenchKind kind = BenchKind::kSheet;
   Design design = Design::kPaged;
-  NotebookSpec spec;
+  NotebookShape shape;
   ReadOptions options;        // kChunked
   uint32_t depthPercent = 0;  // kResume*
   std::string family;         // kDrawGraph

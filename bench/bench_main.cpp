@@ -44,15 +44,15 @@ std::vector<uint32_t> ParseSizes(const char *text) {
 }
 
 bool FindNotebook(const BenchConfig &config, const std::string &label,
-                  qpwbench::NotebookSpec *spec) {
+                  qpwbench::NotebookShape *shape) {
   std::vector<uint32_t> sizes = config.sizes;
   sizes.push_back(config.chunkedSize);
   for (uint32_t size : sizes) {
     for (auto layout : {qpwbench::Layout::kNarrow, qpwbench::Layout::kWide}) {
       for (bool styles : {true, false}) {
-        const qpwbench::NotebookSpec candidate{layout, size, styles};
+        const qpwbench::NotebookShape candidate{layout, size, styles};
         if (qpwbench::NotebookLabel(candidate) == label) {
-          *spec = candidate;
+          *shape = candidate;
           return true;
         }
       }
@@ -64,12 +64,12 @@ bool FindNotebook(const BenchConfig &config, const std::string &label,
 // One read and one walk, for an instruction count.
 int ReadOnce(const BenchConfig &config, const std::string &label,
              const qpwbench::ReadOptions &options) {
-  qpwbench::NotebookSpec spec;
-  if (!FindNotebook(config, label, &spec)) {
+  qpwbench::NotebookShape shape;
+  if (!FindNotebook(config, label, &shape)) {
     std::fprintf(stderr, "qpw_bench: no notebook %s\n", label.c_str());
     return 1;
   }
-  const qpwbench::BenchNotebook &nb = qpwbench::GetNotebook(spec);
+  const qpwbench::BenchNotebook &nb = qpwbench::GetNotebook(shape);
   qpwhost::MemoryFile file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());
   qpwbench::ReadNotebook(&file, nb.fileId, options);
   file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());

@@ -74,13 +74,13 @@ bool MakeCell(uint32_t col, uint32_t row, bool styles, qpwb::Cell *cell) {
   return true;
 }
 
-BenchNotebook Build(const NotebookSpec &spec) {
+BenchNotebook Build(const NotebookShape &shape) {
   BenchNotebook nb;
-  nb.spec = spec;
-  nb.columns = spec.layout == Layout::kWide ? kWideColumns : kNarrowColumns;
+  nb.shape = shape;
+  nb.columns = shape.layout == Layout::kWide ? kWideColumns : kNarrowColumns;
   // Nine positions in ten hold a cell.
   const uint64_t perRow = nb.columns * 9ull;
-  nb.rows = static_cast<uint32_t>((spec.cells * 10ull + perRow - 1) / perRow);
+  nb.rows = static_cast<uint32_t>((shape.cells * 10ull + perRow - 1) / perRow);
   nb.sheets = (nb.rows + kMaxRowsPerSheet - 1) / kMaxRowsPerSheet;
   nb.positions = static_cast<uint64_t>(nb.rows) * nb.columns;
 
@@ -110,7 +110,7 @@ BenchNotebook Build(const NotebookSpec &spec) {
       for (uint32_t row = 0; row < rows; ++row) {
         // Cells are positioned by their row within the sheet, drawn by their
         // row within the notebook so that sheets differ.
-        if (MakeCell(col, firstRow + row, spec.styles, &cell)) {
+        if (MakeCell(col, firstRow + row, shape.styles, &cell)) {
           cell.row = static_cast<uint16_t>(row);
           b.CellRecord(cell, static_cast<uint8_t>(s));
           ++nb.cellRecords;
@@ -127,11 +127,11 @@ BenchNotebook Build(const NotebookSpec &spec) {
 
 }  // namespace
 
-const BenchNotebook &GetNotebook(const NotebookSpec &spec) {
+const BenchNotebook &GetNotebook(const NotebookShape &shape) {
   static std::map<std::tuple<int, uint32_t, bool>, std::unique_ptr<BenchNotebook>> built;
-  auto &slot = built[{static_cast<int>(spec.layout), spec.cells, spec.styles}];
+  auto &slot = built[{static_cast<int>(shape.layout), shape.cells, shape.styles}];
   if (!slot) {
-    slot = std::make_unique<BenchNotebook>(Build(spec));
+    slot = std::make_unique<BenchNotebook>(Build(shape));
   }
   return *slot;
 }
@@ -140,11 +140,11 @@ const char *LayoutName(Layout layout) {
   return layout == Layout::kWide ? "wide" : "narrow";
 }
 
-std::string NotebookLabel(const NotebookSpec &spec) {
-  std::string size = spec.cells >= 1000000 ? std::to_string(spec.cells / 1000000) + "M"
-                                           : std::to_string(spec.cells / 1000) + "k";
-  return std::string(LayoutName(spec.layout)) + "/" + size + "/" +
-         (spec.styles ? "styled" : "plain");
+std::string NotebookLabel(const NotebookShape &shape) {
+  std::string size = shape.cells >= 1000000 ? std::to_string(shape.cells / 1000000) + "M"
+                                            : std::to_string(shape.cells / 1000) + "k";
+  return std::string(LayoutName(shape.layout)) + "/" + size + "/" +
+         (shape.styles ? "styled" : "plain");
 }
 
 }  // namespace qpwbench

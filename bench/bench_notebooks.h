@@ -18,14 +18,14 @@ constexpr uint16_t kWideColumns = 256;
 // Rows per sheet at most; a notebook with more rows gets further sheets.
 constexpr uint32_t kMaxRowsPerSheet = 60000;
 
-struct NotebookSpec {
+struct NotebookShape {
   Layout layout = Layout::kNarrow;
   uint32_t cells = 10000;  // cell records wanted (the notebook holds about this many)
   bool styles = true;      // cells name styles of the style table (else style 0)
 };
 
 struct BenchNotebook {
-  NotebookSpec spec;
+  NotebookShape shape;
   qpwb::ByteVector bytes;
   uint32_t fileId = 1420;
   uint32_t columns = 0;  // columns per sheet
@@ -35,13 +35,13 @@ struct BenchNotebook {
   uint64_t positions = 0;    // cells the reader delivers: rows x columns, gaps included
 };
 
-// The notebook of `spec`, built on first use and kept for the process.
-const BenchNotebook &GetNotebook(const NotebookSpec &spec);
+// The notebook of `shape`, built on first use and kept for the process.
+const BenchNotebook &GetNotebook(const NotebookShape &shape);
 
 // "narrow" or "wide".
 const char *LayoutName(Layout layout);
 
 // A short label of the notebook for tables: "wide/100k/styled".
-std::string NotebookLabel(const NotebookSpec &spec);
+std::string NotebookLabel(const NotebookShape &shape);
 
 }  // namespace qpwbench

@@ -57,7 +57,7 @@ bool PrintCounts(const BenchConfig &config, std::FILE *out) {
           const ReadFigures w = CountWalk(nb, design);
           std::fprintf(
               out, "%-22s %-7s %9.2f %9.2f %9.2f %9.2f %10.1f %10.2f\n",
-              NotebookLabel(nb.spec).c_str(), DesignName(design),
+              NotebookLabel(nb.shape).c_str(), DesignName(design),
               PerThousand(f.readCalls, nb.cellRecords), PerThousand(f.setUpReads, nb.cellRecords),
               PerThousand(f.seekCalls, nb.cellRecords), PerThousand(f.tellCalls, nb.cellRecords),
               PerThousand(f.hostBytes, nb.cellRecords) / 1024.0,
@@ -80,8 +80,9 @@ bool PrintCounts(const BenchConfig &config, std::FILE *out) {
       const BenchNotebook &nb = GetNotebook({layout, config.sizes[i], true});
       for (Design design : {Design::kSingleBuffer, Design::kPaged}) {
         const ReadFigures f = CountSheetRead(nb, design);
-        std::fprintf(out, "%-22s %-7s %12llu %12llu %14llu %12zu\n", NotebookLabel(nb.spec).c_str(),
-                     DesignName(design), static_cast<unsigned long long>(f.cells),
+        std::fprintf(out, "%-22s %-7s %12llu %12llu %14llu %12zu\n",
+                     NotebookLabel(nb.shape).c_str(), DesignName(design),
+                     static_cast<unsigned long long>(f.cells),
                      static_cast<unsigned long long>(f.allocations),
                      static_cast<unsigned long long>(f.peakBytes), nb.bytes.size());
         ReadFigures &base = first[layout == Layout::kWide][design == Design::kPaged];

@@ -52,7 +52,7 @@ void ReadRow(const BenchNotebook &nb, Session *s) {
 
 void RunEntry(benchmark::State &state, size_t index) {
   BenchEntry &entry = Entries()[index];
-  const BenchNotebook &nb = GetNotebook(entry.spec);
+  const BenchNotebook &nb = GetNotebook(entry.shape);
   qpwhost::MemoryFile file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());
   entry.bytes = nb.bytes.size();
   entry.items = nb.positions;
@@ -136,10 +136,10 @@ void RegisterSheetBenchmarks(const BenchConfig &config) {
   for (uint32_t size : config.sizes) {
     for (Layout layout : kLayouts) {
       for (bool styles : {true, false}) {
-        const NotebookSpec spec{layout, size, styles};
-        const std::string label = NotebookLabel(spec);
+        const NotebookShape shape{layout, size, styles};
+        const std::string label = NotebookLabel(shape);
         BenchEntry base;
-        base.spec = spec;
+        base.shape = shape;
         BenchEntry read = base;
         read.kind = BenchKind::kHostRead;
         read.name = "hostread/" + label;
@@ -160,31 +160,31 @@ void RegisterSheetBenchmarks(const BenchConfig &config) {
     }
   }
   for (Layout layout : kLayouts) {
-    const NotebookSpec spec{layout, config.chunkedSize, true};
+    const NotebookShape shape{layout, config.chunkedSize, true};
     for (Design design : kDesigns) {
       for (uint32_t every : {1u, 100u}) {
         for (bool saveRestore : {false, true}) {
           BenchEntry chunk;
-          chunk.spec = spec;
+          chunk.shape = shape;
           chunk.kind = BenchKind::kChunked;
           chunk.design = design;
           chunk.options.pauseEvery = every;
           chunk.options.saveRestore = saveRestore;
           chunk.name = std::string("chunked/") + DesignName(design) + "/" +
-                       ChunkName(chunk.options) + "/" + NotebookLabel(spec);
+                       ChunkName(chunk.options) + "/" + NotebookLabel(shape);
           Add(chunk);
         }
       }
       for (BenchKind kind : {BenchKind::kResumeNewBlock, BenchKind::kResumeSameBlock}) {
         for (uint32_t depth : kDepths) {
           BenchEntry resume;
-          resume.spec = spec;
+          resume.shape = shape;
           resume.kind = kind;
           resume.design = design;
           resume.depthPercent = depth;
           resume.name =
               std::string(kind == BenchKind::kResumeNewBlock ? "resume-new/" : "resume-same/") +
-              DesignName(design) + "/" + NotebookLabel(spec) + "/depth" + std::to_string(depth);
+              DesignName(design) + "/" + NotebookLabel(shape) + "/depth" + std::to_string(depth);
           Add(resume);
         }
       }

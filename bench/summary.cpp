@@ -5,10 +5,10 @@
 namespace qpwbench {
 namespace {
 
-const BenchEntry *Find(BenchKind kind, Design design, const NotebookSpec &spec) {
+const BenchEntry *Find(BenchKind kind, Design design, const NotebookShape &shape) {
   for (const BenchEntry &e : Entries()) {
-    if (e.kind == kind && e.design == design && e.spec.layout == spec.layout &&
-        e.spec.cells == spec.cells && e.spec.styles == spec.styles) {
+    if (e.kind == kind && e.design == design && e.shape.layout == shape.layout &&
+        e.shape.cells == shape.cells && e.shape.styles == shape.styles) {
       return &e;
     }
   }
@@ -41,19 +41,19 @@ void PrintThroughput(const BenchConfig &config, const std::map<std::string, doub
   for (uint32_t size : config.sizes) {
     for (Layout layout : kLayouts) {
       for (bool styles : {true, false}) {
-        const NotebookSpec spec{layout, size, styles};
-        const double host = Seconds(times, Find(BenchKind::kHostRead, Design::kPaged, spec));
+        const NotebookShape shape{layout, size, styles};
+        const double host = Seconds(times, Find(BenchKind::kHostRead, Design::kPaged, shape));
         for (Design design : kDesigns) {
-          const BenchEntry *sheet = Find(BenchKind::kSheet, design, spec);
+          const BenchEntry *sheet = Find(BenchKind::kSheet, design, shape);
           const double read = Seconds(times, sheet);
-          const double walk = Seconds(times, Find(BenchKind::kWalk, design, spec));
+          const double walk = Seconds(times, Find(BenchKind::kWalk, design, shape));
           if (read == 0 || sheet->bytes == 0) {
             continue;
           }
           const double mb = static_cast<double>(sheet->bytes) / 1e6;
           const auto cells = static_cast<double>(sheet->items);
           std::fprintf(out, "%-20s %-7s %9.2f %9.0f %9.0f %10.1f %9.2f %8.1f %8.2f\n",
-                       NotebookLabel(spec).c_str(), DesignName(design), mb, Ratio(mb, host),
+                       NotebookLabel(shape).c_str(), DesignName(design), mb, Ratio(mb, host),
                        Ratio(mb, walk), mb / read, cells / read / 1e6, read / cells * 1e9,
                        Ratio(walk, read));
         }
@@ -109,12 +109,12 @@ void PrintChunked(const std::map<std::string, double> &times, std::FILE *out) {
     if (e.kind != BenchKind::kChunked || e.options.pauseEvery != 1 || e.options.saveRestore) {
       continue;
     }
-    const double straight = Seconds(times, Find(BenchKind::kSheet, e.design, e.spec));
+    const double straight = Seconds(times, Find(BenchKind::kSheet, e.design, e.shape));
     auto perCell = [&](uint32_t every, bool save) {
       for (const BenchEntry &c : Entries()) {
         if (c.kind == BenchKind::kChunked && c.design == e.design &&
-            c.spec.layout == e.spec.layout && c.spec.cells == e.spec.cells &&
-            c.spec.styles == e.spec.styles && c.options.pauseEvery == every &&
+            c.shape.layout == e.shape.layout && c.shape.cells == e.shape.cells &&
+            c.shape.styles == e.shape.styles && c.options.pauseEvery == every &&
             c.options.saveRestore == save) {
           return c.items == 0 ? 0 : Seconds(times, &c) / static_cast<double>(c.items) * 1e9;
         }
@@ -129,7 +129,7 @@ void PrintChunked(const std::map<std::string, double> &times, std::FILE *out) {
       continue;
     }
     std::fprintf(out, "%-20s %-7s %9.1f %9.1f %9.2f %9.1f %9.2f %9.1f %9.1f\n",
-                 NotebookLabel(e.spec).c_str(), DesignName(e.design), straightNs, p1,
+                 NotebookLabel(e.shape).c_str(), DesignName(e.design), straightNs, p1,
                  Ratio(p1, straightNs), p1s, Ratio(p1s, straightNs), perCell(100, false),
                  perCell(100, true));
   }
@@ -155,7 +155,7 @@ void PrintResume(const std::map<std::string, double> &times, std::FILE *out) {
         std::vector<const BenchEntry *> row;
         for (uint32_t depth : depths) {
           for (const BenchEntry &e : Entries()) {
-            if (e.kind == kind && e.design == design && e.spec.layout == layout &&
+            if (e.kind == kind && e.design == design && e.shape.layout == layout &&
                 e.depthPercent == depth) {
               row.push_back(&e);
             }
@@ -166,7 +166,7 @@ void PrintResume(const std::map<std::string, double> &times, std::FILE *out) {
         }
         const std::string label =
             std::string(kind == BenchKind::kResumeNewBlock ? "new block " : "same block ") +
-            NotebookLabel(row.front()->spec);
+            NotebookLabel(row.front()->shape);
         std::fprintf(out, "%-34s %-7s", label.c_str(), DesignName(design));
         for (const BenchEntry *e : row) {
           std::fprintf(out, " %9.1f", Seconds(times, e) * 1e6);
