@@ -7,21 +7,13 @@ namespace qpwtest {
 namespace {
 
 constexpr uint32_t kBlack = QPW_COLOUR_BLACK;
-
-void SmallPlot(qpw::GraphSection &g) {
-  g.graphType = 3;
-  g.plotRect = qpw::Rect16{100, 100, 700, 400};
-  g.categoryCount = 3;
-  g.axisMax = 10;
-  g.valueSpan = 10;
-  g.tickStep = 5;
-}
+constexpr int16_t kAreaGraph = 3;
 
 TEST(DrawAreas, TwoStackedSeriesStream) {
   DrawSession s({qpwb::Int(1, 1, 1), qpwb::Int(1, 2, 2), qpwb::Int(1, 3, 3), qpwb::Int(2, 1, 1),
                  qpwb::Int(2, 2, 1), qpwb::Int(2, 3, 1)});
   qpw::GraphSection &g = s.graph();
-  SmallPlot(g);
+  SmallPlot(g, kAreaGraph, 3);
   SetSeries(g, 0, 1, 1, 3, 0x0000FF);
   SetSeries(g, 1, 2, 1, 3, 0x00FF00);
   qpw::DrawGraph(s.state());
@@ -31,25 +23,14 @@ TEST(DrawAreas, TwoStackedSeriesStream) {
       Stream()
           .Font(50)
           .Pen(0, 1, kBlack)
-          .FrameStart(0, 0)
-          .Line(100, 400, 700, 400)
-          .Line(100, 400, 700, 400)
-          .Rect(100, 100, 700, 400)
-          .Line(100, 400, 110, 400)
-          .Line(100, 250, 110, 250)
-          .Line(100, 100, 110, 100)
+          .SmallPlotAxes()
           .Brush(0, 0x0000FF, 0)
           .Polygon({{100, 370}, {400, 340}, {700, 310}, {700, 400}, {100, 400}})
           .Brush(0, 0x00FF00, 0)
           .Polygon({{100, 340}, {400, 310}, {700, 280}, {700, 310}, {400, 340}, {100, 370}})
           .FrameStart(0x00FF00, 0)
           .Font(30)
-          .Font(30)
-          .Text(90, 403, 26, "0")
-          .Font(30)
-          .Text(90, 253, 26, "5")
-          .Font(30)
-          .Text(90, 103, 26, "10")
+          .SmallPlotValueLabels()
           .Break(10);
   EXPECT_EQ(s.TakeBrief(), want.lines());
 }
@@ -78,7 +59,7 @@ TEST(DrawAreas, PointsAndSlots) {
   for (const Case &c : cases) {
     DrawSession s(c.cells);
     qpw::GraphSection &g = s.graph();
-    SmallPlot(g);
+    SmallPlot(g, kAreaGraph, 3);
     SetSeries(g, 0, 1, 1, 5, 0x0000FF);
     qpw::DrawGraph(s.state());
     EXPECT_EQ(Select(s.TakeBrief(), {"PolygonBegin", "PolygonPoints", "PolygonEnd"}), c.polygon)

@@ -9,19 +9,12 @@
 namespace qpwtest {
 namespace {
 
-// Plot (100, 100, 700, 400), two categories, axis 0..10 step 5.
-void SmallPlot(qpw::GraphSection &g) {
-  g.plotRect = qpw::Rect16{100, 100, 700, 400};
-  g.categoryCount = 2;
-  g.axisMax = 10;
-  g.valueSpan = 10;
-  g.tickStep = 5;
-}
+constexpr int16_t kBarGraph = 1;
 
 TEST(DrawBars, FlatStream) {
   DrawSession s({qpwb::Int(1, 1, 4), qpwb::Int(1, 2, 10), qpwb::Int(2, 1, 5), qpwb::Int(2, 2, -2)});
   qpw::GraphSection &g = s.graph();
-  SmallPlot(g);
+  SmallPlot(g, kBarGraph, 2);
   SetSeries(g, 0, 1, 1, 2, 0x0000FF);
   SetSeries(g, 1, 2, 1, 2, 0x00FF00);
   g.series[1].fillPattern = 3;
@@ -31,13 +24,7 @@ TEST(DrawBars, FlatStream) {
   // w 300, b (300 - 100) / 2 = 100, m (300 - 200) / 2 = 50, baseline 400.
   const Stream want = Stream()
                           .Font(50)
-                          .FrameStart(0, 0)
-                          .Line(100, 400, 700, 400)
-                          .Line(100, 400, 700, 400)
-                          .Rect(100, 100, 700, 400)
-                          .Line(100, 400, 110, 400)
-                          .Line(100, 250, 110, 250)
-                          .Line(100, 100, 110, 100)
+                          .SmallPlotAxes()
                           .Brush(0, 0x0000FF, 0)
                           .Rect(150, 400, 250, 280)
                           .Brush(0, 0x0000FF, 0)
@@ -54,12 +41,7 @@ TEST(DrawBars, FlatStream) {
                           .Font(30)
                           .Text(250, 400, 6, "A")
                           .Text(550, 400, 6, "B")
-                          .Font(30)
-                          .Text(90, 403, 26, "0")
-                          .Font(30)
-                          .Text(90, 253, 26, "5")
-                          .Font(30)
-                          .Text(90, 103, 26, "10")
+                          .SmallPlotValueLabels()
                           .Break(10);
   EXPECT_EQ(s.TakeBrief(), want.lines());
 }
@@ -67,7 +49,7 @@ TEST(DrawBars, FlatStream) {
 TEST(DrawBars, ThreeDStream) {
   DrawSession s({qpwb::Int(1, 1, 4), qpwb::Int(1, 2, -2)});
   qpw::GraphSection &g = s.graph();
-  SmallPlot(g);
+  SmallPlot(g, kBarGraph, 2);
   g.graphType = 11;
   SetSeries(g, 0, 1, 1, 2, 0x0000FF);
   qpw::DrawGraph(s.state());
@@ -159,7 +141,7 @@ TEST(DrawBars, TopValues) {
   for (const Case &c : cases) {
     DrawSession s({qpwb::Float(1, 1, c.value)});
     qpw::GraphSection &g = s.graph();
-    SmallPlot(g);
+    SmallPlot(g, kBarGraph, 2);
     SetSeries(g, 0, 1, 1, 2, 0x0000FF);
     qpw::DrawGraph(s.state());
     const Lines rects = Select(s.TakeBrief(), {"Rectangle"});

@@ -125,6 +125,15 @@ void DefaultGraph(FilterState *st) {
   std::memcpy(st->fontRec + QPW_LOGFONT_FACE_NAME, "Arial", 6);
 }
 
+void SmallPlot(qpw::GraphSection &g, int16_t type, int16_t categories) {
+  g.graphType = type;
+  g.plotRect = qpw::Rect16{100, 100, 700, 400};
+  g.categoryCount = categories;
+  g.axisMax = 10;
+  g.valueSpan = 10;
+  g.tickStep = 5;
+}
+
 void SetSeries(qpw::GraphSection &g, int i, uint8_t col, uint16_t firstRow, uint16_t lastRow,
                uint32_t fillColour) {
   qpw::SeriesRec &s = g.series[i];
@@ -235,6 +244,25 @@ Stream &Stream::Break(int kind) {
 
 Stream &Stream::FrameStart(uint32_t brushColour, int hatch) {
   return Pen(0, 1, QPW_COLOUR_BLACK).Brush(QPW_BRUSH_HOLLOW, brushColour, hatch);
+}
+
+Stream &Stream::SmallPlotAxes() {
+  return FrameStart(0, 0)
+      .Line(100, 400, 700, 400)
+      .Line(100, 400, 700, 400)
+      .Rect(100, 100, 700, 400)
+      .Line(100, 400, 110, 400)
+      .Line(100, 250, 110, 250)
+      .Line(100, 100, 110, 100);
+}
+
+Stream &Stream::SmallPlotValueLabels() {
+  return Font(30)
+      .Text(90, 403, 26, "0")
+      .Font(30)
+      .Text(90, 253, 26, "5")
+      .Font(30)
+      .Text(90, 103, 26, "10");
 }
 
 Lines Select(const Lines &lines, const std::vector<std::string> &names) {

@@ -53,6 +53,10 @@ class DrawSession {
 // of 0..100 step 25; and the primed font (300, weight 400, family 16, Arial).
 void DefaultGraph(FilterState *st);
 
+// The small plot of the bar, line and area tests: graph type `type`, plot
+// (100, 100, 700, 400), `categories` categories, an axis of 0..10 step 5.
+void SmallPlot(qpw::GraphSection &g, int16_t type, int16_t categories);
+
 // Series i over rows firstRow..lastRow of column col (sheet 0), solid fill.
 void SetSeries(qpw::GraphSection &g, int i, uint8_t col, uint16_t firstRow, uint16_t lastRow,
                uint32_t fillColour);
@@ -79,6 +83,10 @@ class Stream {
   Stream &Break(int kind);
   // The frame's opening pen (style 0, width 1, black) and hollow brush.
   Stream &FrameStart(uint32_t brushColour, int hatch);
+  // The flat small plot's frame start, axis lines, outline and ticks at 0, 5 and 10.
+  Stream &SmallPlotAxes();
+  // The small plot's value labels 0, 5 and 10, each with its font.
+  Stream &SmallPlotValueLabels();
 
   const Lines &lines() const { return lines_; }
 

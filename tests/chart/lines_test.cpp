@@ -8,15 +8,6 @@ namespace {
 
 constexpr uint32_t kBlack = QPW_COLOUR_BLACK;
 
-void SmallPlot(qpw::GraphSection &g, int16_t type, int16_t categories) {
-  g.graphType = type;
-  g.plotRect = qpw::Rect16{100, 100, 700, 400};
-  g.categoryCount = categories;
-  g.axisMax = 10;
-  g.valueSpan = 10;
-  g.tickStep = 5;
-}
-
 void CircleSeries(qpw::GraphSection &g, uint16_t lastRow) {
   SetSeries(g, 0, 1, 1, lastRow, 0x0000FF);
   g.series[0].edgeColour = 0x000080;
@@ -33,13 +24,7 @@ TEST(DrawLines, LinesAndMarkersStream) {
   // 25 from 12 above and left of the point, each drawn after its lines.
   const Stream want = Stream()
                           .Font(50)
-                          .FrameStart(0, 0)
-                          .Line(100, 400, 700, 400)
-                          .Line(100, 400, 700, 400)
-                          .Rect(100, 100, 700, 400)
-                          .Line(100, 400, 110, 400)
-                          .Line(100, 250, 110, 250)
-                          .Line(100, 100, 110, 100)
+                          .SmallPlotAxes()
                           .Brush(0, 0x0000FF, 0)
                           .Pen(0, 2, 0x000080)
                           .Pen(0, 2, 0x0000FF)
@@ -59,12 +44,7 @@ TEST(DrawLines, LinesAndMarkersStream) {
                           .Pen(0, 1, kBlack)
                           .FrameStart(0x0000FF, 0)
                           .Font(30)
-                          .Font(30)
-                          .Text(90, 403, 26, "0")
-                          .Font(30)
-                          .Text(90, 253, 26, "5")
-                          .Font(30)
-                          .Text(90, 103, 26, "10")
+                          .SmallPlotValueLabels()
                           .Break(10);
   EXPECT_EQ(s.TakeBrief(), want.lines());
 }

@@ -6,32 +6,19 @@
 namespace qpwtest {
 namespace {
 
-void SmallPlot(qpw::GraphSection &g, int16_t categories) {
-  g.graphType = 6;
-  g.plotRect = qpw::Rect16{100, 100, 700, 400};
-  g.categoryCount = categories;
-  g.axisMax = 10;
-  g.valueSpan = 10;
-  g.tickStep = 5;
-}
+constexpr int16_t kStackedBarGraph = 6;
 
 TEST(DrawStackedBars, FlatStream) {
   DrawSession s({qpwb::Int(1, 1, 3), qpwb::Int(1, 2, -2), qpwb::Int(2, 1, 4), qpwb::Int(2, 2, 5)});
   qpw::GraphSection &g = s.graph();
-  SmallPlot(g, 2);
+  SmallPlot(g, kStackedBarGraph, 2);
   SetSeries(g, 0, 1, 1, 2, 0x0000FF);
   SetSeries(g, 1, 2, 1, 2, 0x00FF00);
   qpw::DrawGraph(s.state());
   // w 300, b 200, m 50, G -300: one unit is 30 high.
   const Stream want = Stream()
                           .Font(50)
-                          .FrameStart(0, 0)
-                          .Line(100, 400, 700, 400)
-                          .Line(100, 400, 700, 400)
-                          .Rect(100, 100, 700, 400)
-                          .Line(100, 400, 110, 400)
-                          .Line(100, 250, 110, 250)
-                          .Line(100, 100, 110, 100)
+                          .SmallPlotAxes()
                           .Brush(0, 0x0000FF, 0)
                           .Rect(150, 400, 350, 310)
                           .Brush(0, 0x00FF00, 0)
@@ -42,12 +29,7 @@ TEST(DrawStackedBars, FlatStream) {
                           .Rect(450, 400, 650, 250)
                           .FrameStart(0x00FF00, 0)
                           .Font(30)
-                          .Font(30)
-                          .Text(90, 403, 26, "0")
-                          .Font(30)
-                          .Text(90, 253, 26, "5")
-                          .Font(30)
-                          .Text(90, 103, 26, "10")
+                          .SmallPlotValueLabels()
                           .Break(10);
   EXPECT_EQ(s.TakeBrief(), want.lines());
 }
@@ -55,7 +37,7 @@ TEST(DrawStackedBars, FlatStream) {
 TEST(DrawStackedBars, ThreeDStack) {
   DrawSession s({qpwb::Int(1, 1, 3), qpwb::Int(2, 1, -2), qpwb::Int(3, 1, 4)});
   qpw::GraphSection &g = s.graph();
-  SmallPlot(g, 1);
+  SmallPlot(g, kStackedBarGraph, 1);
   g.graphType = 13;
   SetSeries(g, 0, 1, 1, 1, 0x0000FF);
   SetSeries(g, 1, 2, 1, 1, 0x00FF00);
@@ -89,7 +71,7 @@ TEST(DrawStackedBars, TheScanDoesNotGoBack) {
   // series 0 has its point no cell is left for series 1.
   DrawSession s({qpwb::Int(2, 1, 4), qpwb::Int(5, 1, 3)});
   qpw::GraphSection &g = s.graph();
-  SmallPlot(g, 1);
+  SmallPlot(g, kStackedBarGraph, 1);
   SetSeries(g, 0, 5, 1, 1, 0x0000FF);
   SetSeries(g, 1, 2, 1, 1, 0x00FF00);
   qpw::DrawGraph(s.state());

@@ -7,10 +7,12 @@
 #include <random>
 #include <vector>
 
-#include "host/memory_file.h"
 #include "input/local_file.h"
+#include "memory_reader.h"
 
 namespace {
+
+using Reader = qpwtest::MemoryReader;
 
 std::vector<uint8_t> Pattern(size_t size) {
   std::vector<uint8_t> bytes(size);
@@ -19,19 +21,6 @@ std::vector<uint8_t> Pattern(size_t size) {
   }
   return bytes;
 }
-
-struct Reader {
-  qpwhost::MemoryFile host;
-  LocalFile *file;
-  Reader(const std::vector<uint8_t> &bytes, uint32_t maxRead, uint32_t pageLimit)
-      : host(qpwhost::MakeMemoryFile(bytes.data(), bytes.size())) {
-    host.maxReadBytes = maxRead;
-    file = qpw::LocalFileOpen(&host.host, pageLimit);
-  }
-  ~Reader() { qpw::LocalFileClose(file); }
-  Reader(const Reader &) = delete;
-  Reader &operator=(const Reader &) = delete;
-};
 
 TEST(LocalPages, RandomReadsAndSeeksMatchTheSingleBuffer) {
   struct Case {
