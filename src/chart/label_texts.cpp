@@ -99,9 +99,7 @@ void FillLabelTexts(uint16_t firstRow, uint8_t firstCol, uint16_t lastRow, uint8
         case kRecFloatCell:
         case kRecFormulaCell: {
           uint8_t value[8];
-          for (uint8_t &byte : value) {
-            byte = static_cast<uint8_t>(LocalGetByte(file));
-          }
+          LocalGetBytes(file, value, 8);
           rest -= 8;
           const bool textResult = IsTextResult(value);
           if (type == kRecFloatCell) {

@@ -11,12 +11,6 @@ namespace {
 
 constexpr int32_t kLabelPointChars = 17;
 
-void ReadBytes(LocalFile *file, uint8_t *out, int count) {
-  for (int i = 0; i < count; ++i) {
-    out[i] = static_cast<uint8_t>(LocalGetByte(file));
-  }
-}
-
 // Moves by `distance` bytes from the current position (back when negative).
 void Skip(LocalFile *file, int32_t distance) {
   if (distance != 0) {
@@ -53,7 +47,7 @@ uint16_t ReadPoint(uint16_t *row, uint16_t *column, uint16_t *sheet, FilterState
     }
     case kRecFloatCell: {
       uint8_t bytes[8];
-      ReadBytes(file, bytes, 8);
+      LocalGetBytes(file, bytes, 8);
       consumed += 8;
       const double value = GetF64(bytes, 0);
       st->valueScaled = scale * value;
@@ -77,7 +71,7 @@ uint16_t ReadPoint(uint16_t *row, uint16_t *column, uint16_t *sheet, FilterState
     }
     case kRecFormulaCell: {
       uint8_t bytes[8];
-      ReadBytes(file, bytes, 8);
+      LocalGetBytes(file, bytes, 8);
       consumed += 8;
       status = kPointNumber;
       const bool textResult = IsTextResult(bytes);

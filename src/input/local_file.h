@@ -88,6 +88,14 @@ inline uint16_t LocalGetWord(LocalFile *file) {
   return static_cast<uint16_t>((low & 0xFFu) + (static_cast<uint32_t>(high) << 8));
 }
 
+// Reads `count` bytes into `out`, one LocalGetByte each (a byte past the end
+// of the file is stored as 0xFF).
+inline void LocalGetBytes(LocalFile *file, uint8_t *out, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    out[i] = static_cast<uint8_t>(LocalGetByte(file));
+  }
+}
+
 // Moves over `count` bytes exactly as `count` LocalGetByte calls would, with
 // the same host operations at the same points (a fill where the buffer runs
 // out, one per byte at the end of the file); the bytes in the buffer are

@@ -13,9 +13,9 @@ namespace {
 constexpr char kActiveGraphName[] = "<Active Graph>";
 constexpr uint16_t kActiveGraphBodySize = sizeof kActiveGraphName;
 
-// The header of a type-804 record as it stands in the bytes (0x0324).
-constexpr uint16_t kGraphEndMarkLow = 0x24;
-constexpr uint16_t kGraphEndMarkHigh = 0x03;
+// The type bytes of a graph-end mark record as they stand in the file.
+constexpr uint16_t kGraphEndMarkLow = kRecGraphEndMark & 0xFFu;
+constexpr uint16_t kGraphEndMarkHigh = kRecGraphEndMark >> 8;
 
 // Bytes of a font record read before its attribute byte, and with it.
 constexpr int32_t kFontBodyRead = 3;

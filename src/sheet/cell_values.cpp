@@ -67,9 +67,7 @@ uint16_t EmitIntegerCell(uint16_t style, FilterState *st) {
 
 uint16_t EmitFloatCell(uint16_t defer, uint16_t style, FilterState *st) {
   SetInitialDataCell(QPW_CELL_FLOAT, st);
-  for (uint16_t i = 0; i < kDoubleBytes; ++i) {
-    st->dataCell[QPW_CELL_VALUE + i] = static_cast<uint8_t>(LocalGetByte(st->file));
-  }
+  LocalGetBytes(st->file, st->dataCell + QPW_CELL_VALUE, kDoubleBytes);
   if (style != 0) {
     ResolveStyle(style, st);
   }
