@@ -2,49 +2,15 @@
 
 #include <algorithm>
 
+#include "host/record_body.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {
 namespace {
 
-// A body read through its length: every field outside it reads as absent.
-struct Body {
-  const std::vector<uint8_t> &bytes;
-
-  bool Has(size_t offset, size_t width) const { return offset + width <= bytes.size(); }
-  uint16_t U16(size_t offset) const {
-    return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-  }
-  int16_t I16(size_t offset) const { return static_cast<int16_t>(U16(offset)); }
-  uint32_t U32(size_t offset) const {
-    return static_cast<uint32_t>(U16(offset)) | (static_cast<uint32_t>(U16(offset + 2)) << 16);
-  }
-  // The field at `offset` into *field when the body reaches that far.
-  void Take(size_t offset, uint16_t *field) const {
-    if (Has(offset, 2)) {
-      *field = U16(offset);
-    }
-  }
-  void Take(size_t offset, int16_t *field) const {
-    if (Has(offset, 2)) {
-      *field = I16(offset);
-    }
-  }
-  void Take(size_t offset, uint32_t *field) const {
-    if (Has(offset, 4)) {
-      *field = U32(offset);
-    }
-  }
-  void Take(size_t offset, uint8_t *field) const {
-    if (Has(offset, 1)) {
-      *field = bytes[offset];
-    }
-  }
-};
-
 constexpr size_t kMaxPaletteEntries = 256;
 
-void ApplyFrame(const Body &b, Drawing *d) {
+void ApplyFrame(const RecordBody &b, Drawing *d) {
   b.Take(QPW_FRAME_LEFT, &d->frame.left);
   b.Take(QPW_FRAME_TOP, &d->frame.top);
   b.Take(QPW_FRAME_RIGHT, &d->frame.right);
@@ -56,7 +22,7 @@ void ApplyFrame(const Body &b, Drawing *d) {
   d->hasFrame = true;
 }
 
-void ApplyFont(const Body &b, FontAttr *f) {
+void ApplyFont(const RecordBody &b, FontAttr *f) {
   b.Take(QPW_LOGFONT_HEIGHT, &f->height);
   b.Take(QPW_LOGFONT_WIDTH, &f->width);
   b.Take(QPW_LOGFONT_ESCAPEMENT, &f->escapement);
@@ -68,14 +34,12 @@ void ApplyFont(const Body &b, FontAttr *f) {
   b.Take(QPW_LOGFONT_CHAR_SET, &f->charSet);
   b.Take(QPW_LOGFONT_PITCH_AND_FAMILY, &f->pitchAndFamily);
   if (b.Has(QPW_LOGFONT_FACE_NAME, 1)) {
-    size_t end = std::min(b.bytes.size(), size_t{QPW_LOGFONT_FACE_NAME + QPW_LOGFONT_FACE_SIZE});
-    auto first = b.bytes.begin() + QPW_LOGFONT_FACE_NAME;
-    auto last = std::find(first, b.bytes.begin() + static_cast<std::ptrdiff_t>(end), uint8_t{0});
-    f->face.assign(first, last);
+    const std::vector<uint8_t> face = b.Text(QPW_LOGFONT_FACE_NAME, QPW_LOGFONT_FACE_SIZE);
+    f->face.assign(face.begin(), face.end());
   }
 }
 
-void ApplyAttr(uint32_t kind, const Body &b, DrawState *s) {
+void ApplyAttr(uint32_t kind, const RecordBody &b, DrawState *s) {
   switch (kind) {
     case QPW_ATTR_FONT:
       ApplyFont(b, &s->font);
@@ -99,14 +63,8 @@ void ApplyAttr(uint32_t kind, const Body &b, DrawState *s) {
   }
 }
 
-LogicalBox BoxAt(const Body &b, size_t offset) {
+LogicalBox BoxAt(const RecordBody &b, size_t offset) {
   return {b.I16(offset), b.I16(offset + 2), b.I16(offset + 4), b.I16(offset + 6)};
-}
-
-std::vector<uint8_t> TextAt(const Body &b, size_t offset, uint16_t count) {
-  size_t end = std::min(b.bytes.size(), offset + count);
-  return std::vector<uint8_t>(b.bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                              b.bytes.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 Figure NewFigure(FigureKind kind, const Drawing &d) {
@@ -116,7 +74,7 @@ Figure NewFigure(FigureKind kind, const Drawing &d) {
   return f;
 }
 
-void AddBoxFigure(FigureKind kind, const Body &b, Drawing *d) {
+void AddBoxFigure(FigureKind kind, const RecordBody &b, Drawing *d) {
   if (!b.Has(0, QPW_BOX_SIZE)) {
     return;
   }
@@ -125,7 +83,7 @@ void AddBoxFigure(FigureKind kind, const Body &b, Drawing *d) {
   d->figures.push_back(std::move(f));
 }
 
-void AddPolygonPoints(const Body &b, Drawing *d) {
+void AddPolygonPoints(const RecordBody &b, Drawing *d) {
   if (!d->polygonOpen) {
     return;
   }
@@ -149,7 +107,7 @@ void EndPolygon(Drawing *d) {
   d->polygonPoints.clear();
 }
 
-void AddArc(uint32_t opcode, const Body &b, Drawing *d) {
+void AddArc(uint32_t opcode, const RecordBody &b, Drawing *d) {
   if (!b.Has(0, QPW_ARC_SIZE)) {
     return;
   }
@@ -164,7 +122,7 @@ void AddArc(uint32_t opcode, const Body &b, Drawing *d) {
   }
 }
 
-void AddPathDraw(const Body &b, Drawing *d) {
+void AddPathDraw(const RecordBody &b, Drawing *d) {
   if (!d->pathEnded) {
     return;
   }
@@ -176,7 +134,7 @@ void AddPathDraw(const Body &b, Drawing *d) {
   d->endedArcs.clear();
 }
 
-void AddText(uint32_t opcode, const Body &b, Drawing *d) {
+void AddText(uint32_t opcode, const RecordBody &b, Drawing *d) {
   if (opcode == QPW_OP_TEXT) {
     if (!b.Has(0, QPW_OPTEXT_HEADER_SIZE)) {
       return;
@@ -184,7 +142,7 @@ void AddText(uint32_t opcode, const Body &b, Drawing *d) {
     Figure f = NewFigure(FigureKind::kText, *d);
     f.anchor = {b.I16(QPW_OPTEXT_X), b.I16(QPW_OPTEXT_Y)};
     f.align = b.U16(QPW_OPTEXT_ALIGN);
-    f.text = TextAt(b, QPW_OPTEXT_TEXT, b.U16(QPW_OPTEXT_LENGTH));
+    f.text = b.Slice(QPW_OPTEXT_TEXT, b.U16(QPW_OPTEXT_LENGTH));
     d->figures.push_back(std::move(f));
     return;
   }
@@ -195,11 +153,11 @@ void AddText(uint32_t opcode, const Body &b, Drawing *d) {
   f.box = BoxAt(b, 0);
   f.first = b.I16(QPW_PIE_LABEL_ANGLE);
   f.align = b.U16(QPW_PIE_LABEL_ALIGN);
-  f.text = TextAt(b, QPW_PIE_LABEL_TEXT, b.U16(QPW_PIE_LABEL_LENGTH));
+  f.text = b.Slice(QPW_PIE_LABEL_TEXT, b.U16(QPW_PIE_LABEL_LENGTH));
   d->figures.push_back(std::move(f));
 }
 
-void ApplyOp(uint32_t opcode, const Body &b, Drawing *d) {
+void ApplyOp(uint32_t opcode, const RecordBody &b, Drawing *d) {
   switch (opcode) {
     case QPW_OP_ELLIPSE:
       AddBoxFigure(FigureKind::kEllipse, b, d);
@@ -262,7 +220,7 @@ void ApplyOp(uint32_t opcode, const Body &b, Drawing *d) {
 }  // namespace
 
 void ApplyDrawingCall(const HostCall &call, Drawing *drawing) {
-  const Body body{call.record};
+  const RecordBody body{call.record};
   switch (call.id) {
     case SO_BEGIN_PALETTE:
       drawing->palette.clear();

@@ -4,37 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "host/record_body.h"
+
 namespace qpwhost {
 namespace {
-
-// Little-endian field reads that report whether the field lies in the body.
-struct Body {
-  const std::vector<uint8_t> &bytes;
-
-  bool Has(size_t offset, size_t width) const { return offset + width <= bytes.size(); }
-  uint32_t U16(size_t offset) const {
-    return static_cast<uint32_t>(bytes[offset] | (bytes[offset + 1] << 8));
-  }
-  int32_t I16(size_t offset) const { return static_cast<int16_t>(U16(offset)); }
-  uint32_t U32(size_t offset) const { return U16(offset) | (U16(offset + 2) << 16); }
-  // Bytes from `offset` up to a NUL, at most `limit` of them, within the body.
-  std::vector<uint8_t> Text(size_t offset, size_t limit) const {
-    std::vector<uint8_t> text;
-    for (size_t i = offset; i < bytes.size() && i - offset < limit && bytes[i] != 0; ++i) {
-      text.push_back(bytes[i]);
-    }
-    return text;
-  }
-  // `count` bytes from `offset`, cut to the body.
-  std::vector<uint8_t> Slice(size_t offset, size_t count) const {
-    if (offset >= bytes.size()) {
-      return {};
-    }
-    const size_t end = offset + std::min(count, bytes.size() - offset);
-    return std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                                bytes.begin() + static_cast<std::ptrdiff_t>(end));
-  }
-};
 
 struct Line {
   std::string out;
@@ -81,17 +54,17 @@ struct Line {
     }
   }
   // A decoded field of the body, when it lies within it.
-  void U16(const char *key, const Body &body, size_t offset) {
+  void U16(const char *key, const RecordBody &body, size_t offset) {
     if (body.Has(offset, 2)) {
       Number(key, body.U16(offset));
     }
   }
-  void I16(const char *key, const Body &body, size_t offset) {
+  void I16(const char *key, const RecordBody &body, size_t offset) {
     if (body.Has(offset, 2)) {
       Number(key, body.I16(offset));
     }
   }
-  void U32(const char *key, const Body &body, size_t offset) {
+  void U32(const char *key, const RecordBody &body, size_t offset) {
     if (body.Has(offset, 4)) {
       Number(key, body.U32(offset));
     }
@@ -102,14 +75,14 @@ struct Line {
   }
 };
 
-double DoubleAt(const Body &body, size_t offset) {
+double DoubleAt(const RecordBody &body, size_t offset) {
   const uint64_t bits = body.U32(offset) | (static_cast<uint64_t>(body.U32(offset + 4)) << 32);
   double value = 0;
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
 
-void DataCellFields(Line &line, const Body &cell) {
+void DataCellFields(Line &line, const RecordBody &cell) {
   line.U16("kind", cell, QPW_CELL_KIND);
   line.U16("displayType", cell, QPW_CELL_DISPLAY_TYPE);
   line.U32("flags", cell, QPW_CELL_DISPLAY_FLAGS);
@@ -129,7 +102,7 @@ void DataCellFields(Line &line, const Body &cell) {
 
 // OpText: i16 x, i16 y, u16 alignment, u16 n, n text bytes.
 // OpPieLabel: i16 x1, y1, x2, y2, i16 angle, u16 0, u16 alignment, u16 n, text.
-void DrawOpFields(Line &line, const Body &body, uint32_t opcode) {
+void DrawOpFields(Line &line, const RecordBody &body, uint32_t opcode) {
   if (opcode == QPW_OP_TEXT) {
     line.I16("x", body, 0);
     line.I16("y", body, 2);
@@ -165,7 +138,7 @@ void DrawOpFields(Line &line, const Body &body, uint32_t opcode) {
 
 // PenRec: u16 style, i16 width x, i16 width y, u16 0, u32 colour.
 // BrushRec: u16 style, u16 0, u32 colour, u16 hatch. FontRec: LOGFONT, face at 18.
-void DrawAttrFields(Line &line, const Body &body, uint32_t kind) {
+void DrawAttrFields(Line &line, const RecordBody &body, uint32_t kind) {
   switch (kind) {
     case QPW_ATTR_PEN:
       line.U16("style", body, 0);
@@ -270,7 +243,7 @@ std::string FormatTraceLine(const HostCall &call) {
   Line line{"{"};
   const char *name = RoutineName(call.id);
   line.Name("fn", name ? name : "Unknown");
-  const Body record{call.record};
+  const RecordBody record{call.record};
   bool hex = false;
   switch (call.id) {
     case SO_SET_SECTION_TYPE:
