@@ -33,7 +33,9 @@ struct LocalPages;
 // lands in a kept page serves it in place of asking the host, so every read
 // returns the bytes the host gave for that position when it was first read,
 // and LocalTell and LocalSeek mean what they mean with the single buffer.
-// Only the number of host operations falls.
+// Only the host operations differ: a skip a little past a whole buffer fills
+// the page that follows it rather than one from the skip's end, and reads
+// that come back to bytes already read ask the host for nothing.
 struct LocalFile {
   int32_t bytesLeft;
   uint32_t bytesHeld;
