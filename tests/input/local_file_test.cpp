@@ -118,20 +118,22 @@ TEST(LocalFile, WordsAreLittleEndianAcrossTheBoundary) {
   EXPECT_EQ(qpw::LocalTell(r.file), 2049u);
 }
 
+// A seek after reading the first bytes, and where it should land.
+struct SeekCase {
+  size_t readFirst;
+  int32_t offset;
+  uint16_t mode;
+  uint32_t target;
+};
+
 TEST(LocalFile, SeeksInsideTheBufferCallNoHostOperation) {
   const std::vector<uint8_t> bytes = Pattern(3000);
-  struct Case {
-    size_t readFirst;
-    int32_t offset;
-    uint16_t mode;
-    uint32_t target;
-  };
-  const Case cases[] = {
+  const SeekCase cases[] = {
       {100, 10, qpw::kSeekSet, 10},       {100, -4, qpw::kSeekCurrent, 96},
       {100, 2047, qpw::kSeekSet, 2047},   {2100, 2048, qpw::kSeekSet, 2048},
       {2100, 3, qpw::kSeekCurrent, 2103}, {2100, 2999, 7, 2999},
   };
-  for (const Case &c : cases) {
+  for (const SeekCase &c : cases) {
     Reader r(bytes);
     ReadBytes(c.readFirst, r.file);
     const size_t calls = r.host.log.size();
@@ -144,19 +146,13 @@ TEST(LocalFile, SeeksInsideTheBufferCallNoHostOperation) {
 
 TEST(LocalFile, SeeksOutsideTheBufferMoveTheHostAndRefill) {
   const std::vector<uint8_t> bytes = Pattern(6000);
-  struct Case {
-    size_t readFirst;
-    int32_t offset;
-    uint16_t mode;
-    uint32_t target;
-  };
-  const Case cases[] = {
+  const SeekCase cases[] = {
       {10, 4000, qpw::kSeekSet, 4000},
       {2050, 100, qpw::kSeekSet, 100},
       {2049, -4, qpw::kSeekCurrent, 2045},  // back to a header read across a fill
       {0, 2048, qpw::kSeekSet, 2048},       // nothing buffered yet
   };
-  for (const Case &c : cases) {
+  for (const SeekCase &c : cases) {
     Reader r(bytes);
     ReadBytes(c.readFirst, r.file);
     r.host.log.clear();
