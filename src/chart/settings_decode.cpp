@@ -6,6 +6,7 @@
 #include "chart/settings_apply.h"
 #include "core/platform_memory.h"
 #include "input/local_file.h"
+#include "input/record_skip.h"
 #include "notebook/record_types.h"
 
 namespace qpw {
@@ -46,9 +47,7 @@ int32_t ReadSettingsRecord(uint16_t *length, const uint8_t **body) {
     }
     st->settingsInBuf[read++] = static_cast<uint8_t>(byte);
   }
-  if (bodyLength > read) {
-    LocalSeek(file, bodyLength - read, kSeekCurrent);
-  }
+  SkipRestOfBody(bodyLength, read, file);
   *length = kept;
   *body = st->settingsInBuf;
   return static_cast<int32_t>(type) - kRecSettingsData;

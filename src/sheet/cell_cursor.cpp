@@ -2,10 +2,10 @@
 
 #include "core/routines.h"
 #include "input/local_file.h"
+#include "input/record_skip.h"
 #include "notebook/record_types.h"
 #include "sheet/cell_values.h"
 #include "sheet/end_of_sheet.h"
-#include "sheet/record_skip.h"
 
 namespace qpw {
 namespace {

@@ -5,8 +5,8 @@
 #include "core/byte_order.h"
 #include "core/routines.h"
 #include "input/local_file.h"
+#include "input/record_skip.h"
 #include "notebook/record_types.h"
-#include "sheet/record_skip.h"
 #include "sheet/style.h"
 
 namespace qpw {

@@ -1,8 +1,8 @@
 #include "sheet/column_index.h"
 
 #include "input/local_file.h"
+#include "input/record_skip.h"
 #include "notebook/record_types.h"
-#include "sheet/record_skip.h"
 #include "sheet/sheet_positions.h"
 #include "sheet/sheet_section.h"
 

@@ -5,9 +5,9 @@
 #include "core/byte_order.h"
 #include "core/routines.h"
 #include "input/local_file.h"
+#include "input/record_skip.h"
 #include "notebook/record_types.h"
 #include "sheet/column_index.h"
-#include "sheet/record_skip.h"
 #include "sheet/sheet_section.h"
 
 namespace qpw {
