@@ -43,22 +43,19 @@ inline HostCall Call(int32_t id, std::initializer_list<uint32_t> args = {}) {
   return call;
 }
 
-inline HostCall Op(uint32_t opcode, const Bytes &body) {
-  HostCall call;
-  call.id = SO_DRAW_OP;
-  call.args[0] = opcode;
-  call.args[1] = static_cast<uint32_t>(body.size());
+// SoDrawOp or SoDrawAttr (`id`) with its opcode or kind and its body.
+inline HostCall DrawCall(int32_t id, uint32_t code, const Bytes &body) {
+  HostCall call = Call(id, {code, static_cast<uint32_t>(body.size())});
   call.record = body;
   return call;
 }
 
+inline HostCall Op(uint32_t opcode, const Bytes &body) {
+  return DrawCall(SO_DRAW_OP, opcode, body);
+}
+
 inline HostCall Attr(uint32_t kind, const Bytes &body) {
-  HostCall call;
-  call.id = SO_DRAW_ATTR;
-  call.args[0] = kind;
-  call.args[1] = static_cast<uint32_t>(body.size());
-  call.record = body;
-  return call;
+  return DrawCall(SO_DRAW_ATTR, kind, body);
 }
 
 inline Bytes PenBody(int style, int width, uint32_t colour) {
