@@ -10,15 +10,6 @@ namespace {
 
 constexpr int16_t kTitleEscapement = 900;
 
-// Length of a label table entry: its bytes before the NUL, at most the entry.
-int LabelLength(const char *label) {
-  int n = 0;
-  while (n < kLabelSize && label[n] != 0) {
-    ++n;
-  }
-  return n;
-}
-
 int TitleLength(const TextBlock &block) {
   int n = 0;
   while (n < kTitleTextSize && block.text[n] != 0) {

@@ -237,15 +237,6 @@ void PrimeFont(FilterState *st) {
   std::memcpy(font + QPW_LOGFONT_FACE_NAME, "Arial", 5);
 }
 
-// The length of a label entry's text, within its 16 bytes.
-int16_t LabelLength(const char *label) {
-  int16_t n = 0;
-  while (n < kLabelSize && label[n] != '\0') {
-    ++n;
-  }
-  return n;
-}
-
 // Widens the legend to its longest text and grows the frame to hold it, moved
 // right by one category slot; the legend itself keeps its place.
 void FitLegend(FilterState *st) {

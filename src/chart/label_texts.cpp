@@ -50,6 +50,14 @@ int32_t FormulaTextEntry(const uint8_t *result, int32_t length, char *entry, Fil
 
 }  // namespace
 
+int16_t LabelLength(const char *label) {
+  int16_t n = 0;
+  while (n < kLabelSize && label[n] != '\0') {
+    ++n;
+  }
+  return n;
+}
+
 void FillLabelTexts(uint16_t firstRow, uint8_t firstCol, uint16_t lastRow, uint8_t lastCol,
                     uint8_t sheet, uint16_t capacity, char (*table)[kLabelSize], FilterState *st) {
   if (st->sheetPos[sheet] == 0 || capacity == 0) {
