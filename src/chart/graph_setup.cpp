@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kRangeBodySize = 10;
 constexpr int32_t kMaxCategories = 64;
-constexpr int kLabelChars = kLabelSize - 1;
 
 // A cell range as records 703, 705 and 710 hold it.
 struct CellRange {

@@ -8,8 +8,6 @@
 namespace qpw {
 namespace {
 
-constexpr int32_t kLabelChars = kLabelSize - 1;
-
 // Copies text bytes into `entry` up to a NUL, 15 characters or `room` bytes,
 // whichever comes first, and ends it with a NUL; the bytes read.
 int32_t CopyText(LocalFile *file, int32_t room, char *entry) {

@@ -48,6 +48,9 @@ uint16_t ScaledNumberText(int32_t v, char *out, int32_t scale);
 void FillLabelTexts(uint16_t firstRow, uint8_t firstCol, uint16_t lastRow, uint8_t lastCol,
                     uint8_t sheet, uint16_t capacity, char (*table)[kLabelSize], FilterState *st);
 
+// The characters a label table entry holds before its NUL.
+constexpr int32_t kLabelChars = kLabelSize - 1;
+
 // The length of a label table entry: its bytes before the NUL, at most the
 // kLabelSize bytes of the entry.
 int16_t LabelLength(const char *label);
