@@ -9,8 +9,6 @@
 namespace qpw {
 namespace {
 
-constexpr int32_t kExponentBound = 1000000000;
-
 // i32 sums wrap, as the 32-bit arithmetic of the format does.
 int32_t AddWrapping(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));

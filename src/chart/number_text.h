@@ -17,6 +17,9 @@ constexpr int kNumberTextSize = 24;
 // The repeated multiplication fixes the last bits of the result.
 double PowerOfTen(int32_t n);
 
+// How far either way the searches for a scale exponent go.
+constexpr int32_t kExponentBound = 1000000000;
+
 // A double truncated toward zero to an i32: 0 for a value that is not finite,
 // the nearest end of the i32 range for a finite value beyond it.
 int32_t TruncateToInt32(double x);

@@ -9,7 +9,6 @@ namespace qpw {
 namespace {
 
 constexpr int16_t kPlotInset = 600;
-constexpr int32_t kExponentBound = 1000000000;
 constexpr uint16_t kSolidPattern = 154;
 
 // Coordinates are 16-bit: sums wrap.
