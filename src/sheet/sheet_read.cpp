@@ -7,7 +7,6 @@ namespace qpw {
 namespace {
 
 constexpr uint16_t kQuestionColumnRange = 1;
-constexpr uint32_t kLastColumn = kMaxColumns - 1;
 
 uint16_t ClampColumn(uint32_t column) {
   return static_cast<uint16_t>(column > kLastColumn ? kLastColumn : column);

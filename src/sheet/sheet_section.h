@@ -10,6 +10,9 @@ namespace qpw {
 // indexedSheet when no column index has been built: no sheet index (0-255) has it.
 constexpr uint16_t kNoIndexedSheet = 0xFFFF;
 
+// The last column a sheet section reads.
+constexpr uint16_t kLastColumn = kMaxColumns - 1;
+
 // Prepares a freshly opened notebook for sheet reading: no column index is
 // built yet (so the first PxStreamSeek builds one), no sheet header has been
 // cut short, and the style step is measured again.

@@ -19,7 +19,6 @@ constexpr uint16_t kColumnWidthMask = 16383;
 constexpr int kSheetNameMax = 19;
 constexpr char kSheetNamePrefix[] = "Sheet ";
 constexpr uint16_t kDimensionsEntrySize = 6;
-constexpr uint16_t kLastColumn = kMaxColumns - 1;
 
 // A long record's true length is its length field plus a multiple of 65536:
 // each probe moves on by that much, less the probe word itself.
