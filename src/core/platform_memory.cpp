@@ -5,7 +5,9 @@
 
 namespace qpw {
 
-void *PlatformAlloc(size_t size) { return std::calloc(1, size == 0 ? 1 : size); }
+void *PlatformAlloc(size_t size) {
+  return std::calloc(1, size == 0 ? 1 : size);
+}
 
 void *PlatformResize(void *block, size_t oldSize, size_t size) {
   void *grown = std::realloc(block, size == 0 ? 1 : size);
@@ -15,6 +17,8 @@ void *PlatformResize(void *block, size_t oldSize, size_t size) {
   return grown;
 }
 
-void PlatformFree(void *block) { std::free(block); }
+void PlatformFree(void *block) {
+  std::free(block);
+}
 
 }  // namespace qpw

@@ -12,7 +12,9 @@ QPW_API FilterState *PxAllocProc(void) {
   return static_cast<FilterState *>(qpw::PlatformAlloc(sizeof(FilterState)));
 }
 
-QPW_API void PxFreeProc(FilterState *state) { qpw::PlatformFree(state); }
+QPW_API void PxFreeProc(FilterState *state) {
+  qpw::PlatformFree(state);
+}
 
 QPW_API void PxLocalUp(HostFile *hostFile, LocalFile **localFile, FilterState *state) {
   *localFile = qpw::LocalFileOpen(hostFile);
