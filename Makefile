@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all configure build run picture test test32 test-sanitize fuzz bench bench-check clean format
+.PHONY: all configure build run picture test test32 test-sanitize fuzz bench bench-check clean format format-check
 
 all: build
 
@@ -76,7 +76,10 @@ bench-check:
 	build-bench/bench/qpw_bench --sizes=10000,100000 --chunked-size=10000 --counts
 
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i
+
+format-check:
+	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD)
