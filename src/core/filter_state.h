@@ -250,7 +250,4 @@ static_assert(sizeof(FilterState) == QPW_FILTER_STATE_SIZE, "FilterState size");
 static_assert(sizeof(void *) != 4 || sizeof(FilterState) == 10696,
               "a 32-bit FilterState is 10696 bytes");
 
-// Byte offset of the routine table in the block (information item 2).
-constexpr size_t kRoutineTableOffset = QPW_ROUTINE_TABLE_OFFSET;
-
 }  // namespace qpw
