@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/memory_file.h"
+#include "host/session/memory_file.h"
 #include "qpwfilter.h"
 
 namespace qpwbench {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/host_calls.h"
+#include "host/session/host_calls.h"
 
 namespace qpwfuzz {
 

@@ -8,7 +8,7 @@
 #include "core/filter_state.h"
 #include "fuzz/harness.h"
 #include "fuzz/host_checks.h"
-#include "host/memory_file.h"
+#include "host/session/memory_file.h"
 #include "input/local_file.h"
 #include "notebook/custom_format.h"
 #include "qpwfilter.h"

@@ -9,11 +9,11 @@
 #include "fuzz/harness.h"
 #include "fuzz/host_checks.h"
 #include "fuzz/output_checks.h"
-#include "host/document.h"
-#include "host/host_document.h"
-#include "host/output.h"
-#include "host/svg_output.h"
-#include "host/trace.h"
+#include "host/model/document.h"
+#include "host/model/host_document.h"
+#include "host/write/output.h"
+#include "host/write/svg_output.h"
+#include "host/write/trace.h"
 #include "qpwfilter.h"
 
 namespace qpwfuzz {

@@ -18,8 +18,8 @@
 #include "core/byte_order.h"
 #include "fuzz/harness.h"
 #include "fuzz/lzw_encode.h"
-#include "host/memory_file.h"
-#include "host/session.h"
+#include "host/session/memory_file.h"
+#include "host/session/session.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "chromium.h"
-#include "host/document.h"
-#include "host/fd_file.h"
-#include "host/filter_api.h"
-#include "host/host_document.h"
-#include "host/output.h"
-#include "host/session.h"
-#include "host/svg_geometry.h"
-#include "host/svg_output.h"
-#include "host/svg_style.h"
+#include "host/model/document.h"
+#include "host/session/fd_file.h"
+#include "host/session/filter_api.h"
+#include "host/model/host_document.h"
+#include "host/write/output.h"
+#include "host/session/session.h"
+#include "host/write/svg_geometry.h"
+#include "host/write/svg_output.h"
+#include "host/write/svg_style.h"
 #include "png_image.h"
 
 namespace qpwhost {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/byte_order.h"
-#include "host/filter_api.h"
-#include "host/trace.h"
+#include "host/session/filter_api.h"
+#include "host/write/trace.h"
 
 namespace qpwtest {
 namespace {

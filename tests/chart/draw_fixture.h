@@ -11,8 +11,8 @@
 
 #include "builder/notebook_builder.h"
 #include "core/filter_state.h"
-#include "host/host_calls.h"
-#include "host/memory_file.h"
+#include "host/session/host_calls.h"
+#include "host/session/memory_file.h"
 
 namespace qpwtest {
 

@@ -1,10 +1,10 @@
 // The document built from routine calls: positions from breaks and the host's
 // column range, text joined from pieces, sheet selection.
-#include "host/document.h"
+#include "host/model/document.h"
 
 #include <gtest/gtest.h>
 
-#include "host/host_document.h"
+#include "host/model/host_document.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {

@@ -1,4 +1,4 @@
-#include "host/escape.h"
+#include "host/show/escape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/fd_file.h"
+#include "host/session/fd_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

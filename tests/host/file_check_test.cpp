@@ -1,4 +1,4 @@
-#include "host/file_check.h"
+#include "host/session/file_check.h"
 
 #include <gtest/gtest.h>
 

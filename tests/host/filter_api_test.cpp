@@ -1,12 +1,12 @@
-#include "host/filter_api.h"
+#include "host/session/filter_api.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "builder/notebook_builder.h"
-#include "host/memory_file.h"
-#include "host/session.h"
+#include "host/session/memory_file.h"
+#include "host/session/session.h"
 #include "support/notebook_session.h"
 
 namespace qpwhost {

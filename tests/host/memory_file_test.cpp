@@ -1,4 +1,4 @@
-#include "host/memory_file.h"
+#include "host/session/memory_file.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 
 #include "builder/random_notebook.h"
 #include "core/filter_state.h"
-#include "host/session.h"
-#include "host/trace.h"
+#include "host/session/session.h"
+#include "host/write/trace.h"
 
 namespace qpwtest {
 namespace {

@@ -1,7 +1,7 @@
 // The session and the host routine callbacks against a small fake library:
 // each sheet section of the fake has a number of cells, one kind-4 break per
 // cell, and a section break after the last.
-#include "host/session.h"
+#include "host/session/session.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/trace.h"
+#include "host/write/trace.h"
 
 namespace qpwhost {
 namespace {

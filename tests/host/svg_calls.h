@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/drawing.h"
+#include "host/model/drawing.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {

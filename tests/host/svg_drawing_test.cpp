@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "host/drawing.h"
-#include "host/svg_output.h"
+#include "host/model/drawing.h"
+#include "host/write/svg_output.h"
 #include "svg_calls.h"
 
 namespace qpwhost {

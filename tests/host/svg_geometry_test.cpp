@@ -1,4 +1,4 @@
-#include "host/svg_geometry.h"
+#include "host/write/svg_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/svg_output.h"
+#include "host/write/svg_output.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "host/document.h"
-#include "host/drawing.h"
-#include "host/fd_file.h"
-#include "host/filter_api.h"
-#include "host/host_document.h"
-#include "host/session.h"
+#include "host/model/document.h"
+#include "host/model/drawing.h"
+#include "host/session/fd_file.h"
+#include "host/session/filter_api.h"
+#include "host/model/host_document.h"
+#include "host/session/session.h"
 
 namespace qpwhost {
 namespace {

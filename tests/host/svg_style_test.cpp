@@ -1,4 +1,4 @@
-#include "host/svg_style.h"
+#include "host/write/svg_style.h"
 
 #include <gtest/gtest.h>
 

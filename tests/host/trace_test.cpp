@@ -1,4 +1,4 @@
-#include "host/trace.h"
+#include "host/write/trace.h"
 
 #include <gtest/gtest.h>
 

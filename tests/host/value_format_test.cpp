@@ -1,4 +1,4 @@
-#include "host/value_format.h"
+#include "host/show/value_format.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "host/date_format.h"
+#include "host/show/date_format.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/memory_file.h"
+#include "host/session/memory_file.h"
 #include "input/local_file.h"
 
 namespace qpwtest {

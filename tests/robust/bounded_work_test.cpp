@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "builder/notebook_builder.h"
-#include "host/memory_file.h"
-#include "host/session.h"
+#include "host/session/memory_file.h"
+#include "host/session/session.h"
 #include "qpwfilter.h"
 #include "support/notebook_session.h"
 

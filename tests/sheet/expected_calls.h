@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/byte_order.h"
-#include "host/trace.h"
+#include "host/write/trace.h"
 #include "qpwfilter.h"
 
 namespace qpwtest {

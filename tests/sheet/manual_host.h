@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/host_calls.h"
-#include "host/memory_file.h"
-#include "host/trace.h"
+#include "host/session/host_calls.h"
+#include "host/session/memory_file.h"
+#include "host/write/trace.h"
 #include "qpwfilter.h"
 #include "support/notebook_session.h"
 

@@ -10,7 +10,7 @@
 
 #include "builder/notebook_builder.h"
 #include "core/filter_state.h"
-#include "host/session.h"
+#include "host/session/session.h"
 #include "sheet/expected_calls.h"
 #include "sheet/manual_host.h"
 #include "sheet/sheet_fixtures.h"

@@ -1,6 +1,6 @@
 #include "support/notebook_session.h"
 
-#include "host/trace.h"
+#include "host/write/trace.h"
 #include "qpwfilter.h"
 
 namespace qpwtest {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "host/memory_file.h"
-#include "host/session.h"
+#include "host/session/memory_file.h"
+#include "host/session/session.h"
 
 namespace qpwtest {
 

@@ -1,0 +1,47 @@
+// qpwview --check-resume: reads a notebook straight through, then again
+// saving the position at breaks spread over the whole notebook, restoring
+// each into the same block and into a new block opened on the file, and
+// compares every call from there on, to the notebook's end, with the straight
+// read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/session/filter_api.h"
+#include "host/session/host_calls.h"
+
+namespace qpwhost {
+
+struct ResumeCheck {
+  std::string problem;     // a read that could not be completed ("" if none)
+  std::string difference;  // the first difference found ("" if none)
+  size_t calls = 0;        // routine calls of the straight read
+  size_t breaks = 0;       // breaks a host can stop at (kinds 4 and 3)
+  size_t positions = 0;    // positions saved
+  size_t restores = 0;     // restores compared (same block and new block)
+};
+
+// The bytes of a call's record that the library defines, the others cleared.
+// A data cell's reserved fields, the upper half of a kind-0 value and
+// everything but the kind of an empty cell keep whatever an earlier cell left
+// there, and a column description's reserved word is never filled. The brush
+// record outlives graph sections, and the fields that cannot change what it
+// paints (a hollow brush's colour and hatch, a solid brush's hatch) are what
+// an earlier graph left in it. After a restore those bytes may differ from
+// the straight read, and no host may read them.
+std::vector<uint8_t> DefinedBytes(const HostCall &call);
+
+// Positions saved at most: evenly spread over all breaks, and up to
+// kMaxSectionPositions more at section breaks.
+constexpr size_t kMaxSpreadPositions = 64;
+constexpr size_t kMaxSectionPositions = 16;
+
+// Runs the check on the notebook at `path`, opened as `fileId`, asking for
+// the columns first..last.
+ResumeCheck CheckResume(const FilterApi &api, const std::string &path, uint32_t fileId,
+                        uint16_t firstColumn, uint16_t lastColumn);
+
+}  // namespace qpwhost

@@ -1,0 +1,122 @@
+#include "host/session/fd_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace qpwhost {
+namespace {
+
+static_assert(std::is_standard_layout_v<FdFile>, "FdFile must start with its HostFile");
+
+FdFile *Self(HostFile *file) {
+  return reinterpret_cast<FdFile *>(file);
+}
+
+int32_t Fail(FdFile *file, const char *op) {
+  file->lastErrno = errno;
+  file->lastOp = op;
+  return -1;
+}
+
+int32_t Unused(HostFile *) {
+  return -1;
+}
+
+// Reads until `wanted` bytes or the end of the file, so that a short read
+// from the kernel does not look like the end of the notebook.
+int32_t Read(HostFile *hostFile, void *dest, uint32_t wanted, uint32_t *got) {
+  FdFile *file = Self(hostFile);
+  uint32_t total = 0;
+  while (total < wanted) {
+    const ssize_t n = ::read(file->fd, static_cast<uint8_t *>(dest) + total, wanted - total);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0) {
+      *got = total;
+      return Fail(file, "read");
+    }
+    if (n == 0) {
+      break;
+    }
+    total += static_cast<uint32_t>(n);
+  }
+  *got = total;
+  return 0;
+}
+
+int32_t Seek(HostFile *hostFile, uint32_t mode, int32_t offset) {
+  FdFile *file = Self(hostFile);
+  const int whence = mode == 2 ? SEEK_END : mode == 1 ? SEEK_CUR : SEEK_SET;
+  if (mode > 2) {
+    errno = EINVAL;
+    return Fail(file, "seek");
+  }
+  if (::lseek(file->fd, static_cast<off_t>(offset), whence) < 0) {
+    return Fail(file, "seek");
+  }
+  return 0;
+}
+
+int32_t Tell(HostFile *hostFile, uint32_t *pos) {
+  FdFile *file = Self(hostFile);
+  const off_t at = ::lseek(file->fd, 0, SEEK_CUR);
+  if (at < 0) {
+    return Fail(file, "tell");
+  }
+  if (static_cast<uint64_t>(at) > UINT32_MAX) {
+    errno = EOVERFLOW;
+    return Fail(file, "tell");
+  }
+  *pos = static_cast<uint32_t>(at);
+  return 0;
+}
+
+}  // namespace
+
+FdFile WrapFd(int fd) {
+  FdFile file{};
+  file.host.op1 = Unused;
+  file.host.read = Read;
+  file.host.op3 = Unused;
+  file.host.seek = Seek;
+  file.host.tell = Tell;
+  file.fd = fd;
+  file.lastOp = "";
+  return file;
+}
+
+bool OpenFdFile(const char *path, FdFile *file, std::string *error) {
+  int fd = -1;
+  do {
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  *file = WrapFd(fd);
+  if (fd < 0) {
+    Fail(file, "open");
+    *error = std::string(path) + ": " + std::strerror(file->lastErrno);
+    return false;
+  }
+  return true;
+}
+
+void CloseFdFile(FdFile *file) {
+  if (file->fd >= 0) {
+    ::close(file->fd);
+    file->fd = -1;
+  }
+}
+
+std::string FdFileError(const FdFile &file) {
+  if (file.lastErrno == 0) {
+    return "";
+  }
+  return std::string(file.lastOp) + " failed: " + std::strerror(file.lastErrno);
+}
+
+}  // namespace qpwhost

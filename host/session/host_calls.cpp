@@ -1,0 +1,222 @@
+#include "host/session/host_calls.h"
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace qpwhost {
+namespace {
+
+// The library passes two 32-bit user values to every routine, too narrow for
+// a pointer on a 64-bit host. So the host keeps its handlers in this
+// process-wide table and installs the index (offset by a base) as userA and a
+// check value that changes with every installation as userB. It is the host's
+// one global, and is used from the library's single calling thread only.
+struct Registration {
+  HostHandler handler;
+  uint32_t userB = 0;
+  bool live = false;
+};
+std::vector<Registration> gRegistry;
+uint64_t gFaults = 0;
+uint32_t gGeneration = 0;
+
+constexpr uint32_t kUserABase = 0x51500000u;
+constexpr uint32_t kUserBMask = 0xA5C3E187u;
+
+void Dispatch(HostCall &call, uint32_t userA, uint32_t userB) {
+  const uint32_t index = userA - kUserABase;
+  if (userA >= kUserABase && index < gRegistry.size() && gRegistry[index].live &&
+      gRegistry[index].userB == userB) {
+    gRegistry[index].handler(call);
+    return;
+  }
+  ++gFaults;
+  std::fprintf(stderr, "host routine So%s called with user values %u, %u that were not installed\n",
+               RoutineName(call.id), userA, userB);
+}
+
+std::vector<uint8_t> Bytes(const void *data, size_t size) {
+  if (data == nullptr || size == 0) {
+    return {};
+  }
+  const auto *bytes = static_cast<const uint8_t *>(data);
+  return std::vector<uint8_t>(bytes, bytes + size);
+}
+
+HostCall Call(int32_t id, uint32_t a0 = 0, uint32_t a1 = 0, uint32_t a2 = 0) {
+  HostCall call;
+  call.id = id;
+  call.args[0] = a0;
+  call.args[1] = a1;
+  call.args[2] = a2;
+  return call;
+}
+
+int32_t Finish(HostCall &call, uint32_t userA, uint32_t userB) {
+  Dispatch(call, userA, userB);
+  return call.result;
+}
+
+int32_t EmitBreak(uint32_t kind, uint32_t zero, uint32_t userA, uint32_t userB) {
+  HostCall call = Call(SO_EMIT_BREAK, kind, zero);
+  return Finish(call, userA, userB);
+}
+
+int32_t EmitDataCell(const void *cell, uint32_t userA, uint32_t userB) {
+  HostCall call = Call(SO_EMIT_DATA_CELL);
+  call.record = Bytes(cell, QPW_DATA_CELL_SIZE);
+  return Finish(call, userA, userB);
+}
+
+int32_t EmitTextCell(const void *header, uint32_t count, const char *text, uint32_t more,
+                     uint32_t userA, uint32_t userB) {
+  HostCall call = Call(SO_EMIT_TEXT_CELL, count, more);
+  call.record = Bytes(header, QPW_TEXT_CELL_HEADER_SIZE);
+  call.text = Bytes(text, count);
+  return Finish(call, userA, userB);
+}
+
+int32_t EmitTextMore(uint32_t count, const char *text, uint32_t more, uint32_t userA,
+                     uint32_t userB) {
+  HostCall call = Call(SO_EMIT_TEXT_MORE, count, more);
+  call.text = Bytes(text, count);
+  return Finish(call, userA, userB);
+}
+
+template <int32_t Id>
+int32_t NoArg(uint32_t userA, uint32_t userB) {
+  HostCall call = Call(Id);
+  return Finish(call, userA, userB);
+}
+
+int32_t EmitColumn(const void *column, uint32_t userA, uint32_t userB) {
+  HostCall call = Call(SO_EMIT_COLUMN);
+  call.record = Bytes(column, QPW_COLUMN_INFO_SIZE);
+  return Finish(call, userA, userB);
+}
+
+int32_t SetSectionType(uint32_t type, uint32_t userA, uint32_t userB) {
+  HostCall call = Call(SO_SET_SECTION_TYPE, type);
+  return Finish(call, userA, userB);
+}
+
+int32_t SetSectionName(const char *name, uint32_t userA, uint32_t userB) {
+  HostCall call = Call(SO_SET_SECTION_NAME);
+  call.text = Bytes(name, name ? std::strlen(name) : 0);
+  return Finish(call, userA, userB);
+}
+
+int32_t SetDateOrigin(uint32_t day, uint32_t zero, uint32_t userA, uint32_t userB) {
+  HostCall call = Call(SO_SET_DATE_ORIGIN, day, zero);
+  return Finish(call, userA, userB);
+}
+
+int32_t QueryHost(uint32_t question, uint32_t *answer, uint32_t userA, uint32_t userB) {
+  HostCall call = Call(SO_QUERY_HOST, question);
+  call.answer = answer ? *answer : 0;
+  const int32_t result = Finish(call, userA, userB);
+  if (answer != nullptr) {
+    *answer = call.answer;
+  }
+  return result;
+}
+
+int32_t PaletteEntry(uint32_t red, uint32_t green, uint32_t blue, uint32_t userA, uint32_t userB) {
+  HostCall call = Call(SO_PALETTE_ENTRY, red, green, blue);
+  return Finish(call, userA, userB);
+}
+
+int32_t SetDrawingFrame(const void *frame, uint32_t userA, uint32_t userB) {
+  HostCall call = Call(SO_SET_DRAWING_FRAME);
+  call.record = Bytes(frame, QPW_FRAME_SIZE);
+  return Finish(call, userA, userB);
+}
+
+int32_t DrawOp(uint32_t opcode, uint32_t length, const void *body, uint32_t userA, uint32_t userB) {
+  HostCall call = Call(SO_DRAW_OP, opcode, length);
+  call.record = Bytes(body, length);
+  return Finish(call, userA, userB);
+}
+
+int32_t DrawAttr(uint32_t kind, uint32_t length, const void *body, uint32_t userA, uint32_t userB) {
+  HostCall call = Call(SO_DRAW_ATTR, kind, length);
+  call.record = Bytes(body, length);
+  return Finish(call, userA, userB);
+}
+
+// Each callback keeps its own type until it is stored in the routine slot.
+template <typename Fn>
+SoRoutine AsRoutine(Fn fn) {
+  return reinterpret_cast<SoRoutine>(fn);
+}
+
+struct RoutineEntry {
+  int32_t id;
+  const char *name;
+  SoRoutine routine;
+};
+
+const RoutineEntry kRoutines[] = {
+    {SO_EMIT_BREAK, "EmitBreak", AsRoutine<SoEmitBreakFn>(EmitBreak)},
+    {SO_EMIT_DATA_CELL, "EmitDataCell", AsRoutine<SoEmitDataCellFn>(EmitDataCell)},
+    {SO_EMIT_TEXT_CELL, "EmitTextCell", AsRoutine<SoEmitTextCellFn>(EmitTextCell)},
+    {SO_EMIT_TEXT_MORE, "EmitTextMore", AsRoutine<SoEmitTextMoreFn>(EmitTextMore)},
+    {SO_BEGIN_COLUMNS, "BeginColumns", AsRoutine<SoNoArgFn>(NoArg<SO_BEGIN_COLUMNS>)},
+    {SO_EMIT_COLUMN, "EmitColumn", AsRoutine<SoEmitColumnFn>(EmitColumn)},
+    {SO_END_COLUMNS, "EndColumns", AsRoutine<SoNoArgFn>(NoArg<SO_END_COLUMNS>)},
+    {SO_SET_SECTION_TYPE, "SetSectionType", AsRoutine<SoSetSectionTypeFn>(SetSectionType)},
+    {SO_SET_SECTION_NAME, "SetSectionName", AsRoutine<SoSetSectionNameFn>(SetSectionName)},
+    {SO_SET_DATE_ORIGIN, "SetDateOrigin", AsRoutine<SoSetDateOriginFn>(SetDateOrigin)},
+    {SO_QUERY_HOST, "QueryHost", AsRoutine<SoQueryHostFn>(QueryHost)},
+    {SO_BEGIN_PALETTE, "BeginPalette", AsRoutine<SoNoArgFn>(NoArg<SO_BEGIN_PALETTE>)},
+    {SO_PALETTE_ENTRY, "PaletteEntry", AsRoutine<SoPaletteEntryFn>(PaletteEntry)},
+    {SO_END_PALETTE, "EndPalette", AsRoutine<SoNoArgFn>(NoArg<SO_END_PALETTE>)},
+    {SO_SET_DRAWING_FRAME, "SetDrawingFrame", AsRoutine<SoSetDrawingFrameFn>(SetDrawingFrame)},
+    {SO_DRAW_OP, "DrawOp", AsRoutine<SoDrawOpFn>(DrawOp)},
+    {SO_DRAW_ATTR, "DrawAttr", AsRoutine<SoDrawAttrFn>(DrawAttr)},
+};
+
+}  // namespace
+
+const char *RoutineName(int32_t id) {
+  for (const RoutineEntry &entry : kRoutines) {
+    if (entry.id == id) {
+      return entry.name;
+    }
+  }
+  return nullptr;
+}
+
+HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostHandler handler) {
+  size_t index = 0;
+  while (index < gRegistry.size() && gRegistry[index].live) {
+    ++index;
+  }
+  if (index == gRegistry.size()) {
+    gRegistry.emplace_back();
+  }
+  HostCallsHandle handle;
+  handle.userA = kUserABase + static_cast<uint32_t>(index);
+  handle.userB = kUserBMask ^ ++gGeneration;
+  gRegistry[index] = Registration{std::move(handler), handle.userB, true};
+  for (const RoutineEntry &entry : kRoutines) {
+    api.setSoRtn(entry.id, entry.routine, state);
+  }
+  api.setUser(handle.userA, handle.userB, state);
+  return handle;
+}
+
+void RemoveHostCalls(HostCallsHandle handle) {
+  const uint32_t index = handle.userA - kUserABase;
+  if (handle.userA >= kUserABase && index < gRegistry.size() &&
+      gRegistry[index].userB == handle.userB) {
+    gRegistry[index] = Registration{};
+  }
+}
+
+uint64_t UserValueFaults() {
+  return gFaults;
+}
+
+}  // namespace qpwhost

@@ -1,0 +1,144 @@
+#include "host/session/session.h"
+
+namespace qpwhost {
+namespace {
+
+void Handle(Session &session, HostCall &call) {
+  const SessionOptions &options = *session.options;
+  if (call.id == SO_QUERY_HOST && call.args[0] == 1) {
+    call.answer = options.firstColumn | (static_cast<uint32_t>(options.lastColumn) << 16);
+  } else if (call.id == SO_SET_SECTION_TYPE && !session.result->sections.empty()) {
+    session.result->sections.back().type = call.args[0];
+  } else if (call.id == SO_EMIT_BREAK) {
+    ++session.breaksInRead;
+    const uint32_t kind = call.args[0];
+    if (kind == QPW_BREAK_CELL) {
+      ++session.cellBreaks;
+      const bool pause = options.pauseEvery != 0 && session.cellBreaks % options.pauseEvery == 0;
+      call.result = pause ? 1 : 0;
+      if (pause) {
+        session.endBreak = kind;
+      }
+    } else if (kind == QPW_BREAK_SECTION || kind == QPW_BREAK_LAST_SECTION) {
+      // A non-zero answer ends the read; zero would let the cell step run on.
+      call.result = 1;
+      session.endBreak = kind;
+    }
+  }
+  if (options.observer) {
+    options.observer(call);
+  }
+}
+
+// One PxStreamSection (when due) and one PxStreamRead. False when reading
+// must stop (the read sent no break at all).
+bool Step(Session &session) {
+  const FilterApi &api = *session.api;
+  if (!session.sectionStarted) {
+    session.result->sections.push_back(SectionResult{});
+    session.result->sections.back().status = api.streamSection(session.file, session.state);
+    session.sectionStarted = true;
+  }
+  session.endBreak = 0;
+  session.breaksInRead = 0;
+  api.streamRead(session.file, session.state);
+  ++session.result->reads;
+  if (session.endBreak == QPW_BREAK_LAST_SECTION) {
+    session.finished = true;
+  } else if (session.endBreak == QPW_BREAK_SECTION) {
+    ++session.section;
+    session.sectionStarted = false;
+  }
+  return session.breaksInRead != 0;
+}
+
+void ReadSections(Session &session) {
+  const SessionOptions &options = *session.options;
+  SessionResult &result = *session.result;
+  if (options.resumeFrom != nullptr) {
+    RestorePosition(session, *options.resumeFrom);
+  }
+  while (!session.finished) {
+    if (result.reads >= options.maxReads) {
+      result.readLimit = true;
+      return;
+    }
+    if (!Step(session)) {
+      result.stalled = true;
+      return;
+    }
+    if (options.onRead) {
+      options.onRead(session);
+    }
+  }
+  result.completed = true;
+}
+
+}  // namespace
+
+SavedPosition SavePosition(Session &session) {
+  const FilterApi &api = *session.api;
+  SavedPosition position;
+  api.streamTell(session.file, session.state);
+  api.getData(position.saveData.data(), session.state);
+  position.sectionData.resize(QPW_SECTION_DATA_SIZE);
+  api.getSectionData(position.sectionData.data(), session.state);
+  position.section = session.section;
+  position.sectionStarted = session.sectionStarted;
+  position.finished = session.finished;
+  return position;
+}
+
+int16_t RestorePosition(Session &session, const SavedPosition &position) {
+  const FilterApi &api = *session.api;
+  api.setData(position.saveData.data(), session.state);
+  if (position.sectionData.size() == QPW_SECTION_DATA_SIZE) {
+    api.setSectionData(position.sectionData.data(), session.state);
+  }
+  session.section = position.section;
+  session.sectionStarted = position.sectionStarted;
+  session.finished = position.finished;
+  return api.streamSeek(session.file, session.state);
+}
+
+SessionResult RunSession(const FilterApi &api, HostFile *hostFile, uint32_t fileId,
+                         const SessionOptions &options) {
+  SessionResult result;
+  const uint64_t faultsBefore = UserValueFaults();
+  FilterState *state = api.allocProc();
+  if (state == nullptr) {
+    return result;
+  }
+  LocalFile *file = nullptr;
+  api.localUp(hostFile, &file, state);
+  if (file == nullptr) {
+    api.freeProc(state);
+    return result;
+  }
+  result.allocated = true;
+  Session session;
+  session.api = &api;
+  session.state = state;
+  session.file = file;
+  session.options = &options;
+  session.result = &result;
+  const HostCallsHandle handle =
+      InstallHostCalls(api, state, [&session](HostCall &call) { Handle(session, call); });
+  result.openResult = api.streamOpen(file, fileId, 0, result.openInfo.data(), state);
+  if (result.openResult >= 0) {
+    ReadSections(session);
+  }
+  api.streamClose(file, state);
+  HostFile *returned = nullptr;
+  api.localDown(file, &returned, state);
+  RemoveHostCalls(handle);
+  api.freeProc(state);
+  result.userValueFaults = UserValueFaults() - faultsBefore;
+  return result;
+}
+
+uint32_t DefaultFileId(uint16_t versionWord) {
+  return versionWord == 0x1002 ? QPW_FILE_ID_QPW6 : QPW_FILE_ID_QPW;
+}
+
+}  // namespace qpwhost

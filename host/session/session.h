@@ -1,0 +1,94 @@
+// Drives one notebook through the library in the calling order of the public
+// header: PxAllocProc, PxLocalUp, the host routines, PxStreamOpen, then per
+// section PxStreamSection and PxStreamRead until a section break, and finally
+// PxStreamClose, PxLocalDown, PxFreeProc. Every routine call reaches the
+// caller's observer after the session has set its answer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "host/session/filter_api.h"
+#include "host/session/host_calls.h"
+#include "qpwfilter.h"
+
+namespace qpwhost {
+
+// A reading position as the library lets a host keep it: SaveData after
+// PxStreamTell, SectionData, and where the session stood.
+struct SavedPosition {
+  std::array<uint8_t, QPW_SAVE_DATA_SIZE> saveData{};
+  std::vector<uint8_t> sectionData{};  // QPW_SECTION_DATA_SIZE bytes
+  int section = 0;                     // index of the section, in section order
+  bool sectionStarted = false;         // false: PxStreamSection comes next
+  bool finished = false;               // saved after the last section's break
+};
+
+struct Session;
+
+struct SessionOptions {
+  uint16_t firstColumn = 0;   // answered to SoQueryHost question 1 (low 16 bits)
+  uint16_t lastColumn = 255;  // (high 16 bits)
+  uint32_t pauseEvery = 0;    // answer every Nth kind-4 break with 1; 0 = never
+  // Sees every routine call once its result and answer are set.
+  std::function<void(const HostCall &)> observer{};
+  // Called whenever a PxStreamRead has returned (after a paused kind-4 break
+  // or a section break): the place where a host may SavePosition and
+  // RestorePosition. Reading goes on from wherever the session then stands.
+  std::function<void(Session &)> onRead{};
+  // Restored right after a successful open (a position saved in another session).
+  const SavedPosition *resumeFrom = nullptr;
+  // Hard bound on PxStreamRead calls, so a faulty library cannot hang the host.
+  uint64_t maxReads = uint64_t{1} << 26;
+};
+
+struct SectionResult {
+  int16_t status = 0;  // PxStreamSection's result
+  uint32_t type = 0;   // the SoSetSectionType it sent (0 if none)
+};
+
+struct SessionResult {
+  bool allocated = false;  // PxAllocProc and PxLocalUp gave a block and a LocalFile
+  int16_t openResult = 0;
+  std::array<uint8_t, QPW_OPEN_INFO_SIZE> openInfo{};
+  std::vector<SectionResult> sections{};  // one per PxStreamSection call
+  bool completed = false;                 // a kind-2 break ended the reading
+  uint64_t reads = 0;                     // PxStreamRead calls
+  // Why reading stopped early: a read that sent no break at all, or maxReads.
+  bool stalled = false;
+  bool readLimit = false;
+  uint64_t userValueFaults = 0;  // routine calls with foreign user values
+};
+
+// The session in progress, as the onRead hook sees it.
+struct Session {
+  const FilterApi *api = nullptr;
+  FilterState *state = nullptr;
+  LocalFile *file = nullptr;
+  const SessionOptions *options = nullptr;
+  SessionResult *result = nullptr;
+  int section = 0;              // current section index
+  bool sectionStarted = false;  // PxStreamSection has run for it
+  bool finished = false;        // a kind-2 break was seen
+  uint32_t endBreak = 0;        // kind of the break that ended the last read (0 if none)
+  uint64_t cellBreaks = 0;      // kind-4 breaks so far
+  uint64_t breaksInRead = 0;    // breaks of any kind in the current read
+};
+
+// PxStreamTell, PxGetData, PxGetSectionData.
+SavedPosition SavePosition(Session &session);
+
+// PxSetData, PxSetSectionData, PxStreamSeek; the session continues from the
+// position's section. Returns PxStreamSeek's result.
+int16_t RestorePosition(Session &session, const SavedPosition &position);
+
+// Runs the whole notebook behind `hostFile`, opened as `fileId`.
+SessionResult RunSession(const FilterApi &api, HostFile *hostFile, uint32_t fileId,
+                         const SessionOptions &options = {});
+
+// The file id a notebook's version word calls for: 1429 for 0x1002, else 1420.
+uint32_t DefaultFileId(uint16_t versionWord);
+
+}  // namespace qpwhost

@@ -1,0 +1,39 @@
+// A graph section's drawing as an SVG 1.1 picture: the drawing frame is the
+// view box (logical units, y downward), filled with the frame's background
+// colour, and every figure follows in the order it was sent, with the pen,
+// brush and font that were in force for it.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/model/document.h"
+#include "host/model/drawing.h"
+
+namespace qpwhost {
+
+struct SvgOptions {
+  std::string title;       // UTF-8, written as the picture's <title> when not empty
+  std::string idPrefix;    // prefix of the pattern ids (pictures sharing a page differ)
+  bool standalone = true;  // an XML declaration first (a file), or none (inline in HTML)
+};
+
+// Writes the picture. The output depends only on the drawing and the options.
+void WriteSvg(const Drawing &drawing, const SvgOptions &options, std::ostream &out);
+
+// The file name of graph section number n (from 1) in an SVG directory:
+// "graph-01.svg". Names never come from the notebook.
+std::string SvgFileName(size_t number);
+
+// Writes each graph section of the document, in section order, as
+// DIR/graph-NN.svg titled with its label; creates DIR when it is missing.
+// False, with the cause in *error, when the directory or a file cannot be
+// written.
+bool WriteSvgFiles(const Document &doc, const std::string &dir, std::string *error);
+
+// The picture of a graph section inside an HTML page (no XML declaration;
+// pattern ids prefixed by the section's index so pictures never share one).
+void WriteInlineSvg(const DocSection &graph, size_t sectionIndex, std::ostream &out);
+
+}  // namespace qpwhost
