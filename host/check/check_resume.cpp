@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "host/session/fd_file.h"
 #include "host/model/host_document.h"
+#include "host/session/fd_file.h"
 #include "host/session/session.h"
 #include "host/write/trace.h"
 #include "qpwfilter.h"

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "host/check/check_resume.h"
+#include "host/cli/options.h"
 #include "host/model/document.h"
+#include "host/model/host_document.h"
 #include "host/session/fd_file.h"
 #include "host/session/file_check.h"
 #include "host/session/filter_api.h"
-#include "host/model/host_document.h"
 #include "host/session/library_path.h"
-#include "host/cli/options.h"
-#include "host/write/output.h"
 #include "host/session/session.h"
+#include "host/write/output.h"
 #include "host/write/svg_output.h"
 #include "host/write/trace.h"
 

@@ -15,11 +15,11 @@
 
 #include "chromium.h"
 #include "host/model/document.h"
+#include "host/model/host_document.h"
 #include "host/session/fd_file.h"
 #include "host/session/filter_api.h"
-#include "host/model/host_document.h"
-#include "host/write/output.h"
 #include "host/session/session.h"
+#include "host/write/output.h"
 #include "host/write/svg_geometry.h"
 #include "host/write/svg_output.h"
 #include "host/write/svg_style.h"

@@ -8,9 +8,9 @@
 
 #include "host/model/document.h"
 #include "host/model/drawing.h"
+#include "host/model/host_document.h"
 #include "host/session/fd_file.h"
 #include "host/session/filter_api.h"
-#include "host/model/host_document.h"
 #include "host/session/session.h"
 
 namespace qpwhost {
