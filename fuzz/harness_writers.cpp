@@ -9,17 +9,16 @@
 #include "fuzz/harness.h"
 #include "fuzz/host_checks.h"
 #include "fuzz/output_checks.h"
-#include "host/model/document.h"
-#include "host/model/host_document.h"
-#include "host/write/output.h"
+#include "host/model/measure.h"
+#include "host/model/notebook_model.h"
 #include "host/write/svg_output.h"
 #include "host/write/trace.h"
+#include "host/write/writers.h"
 #include "qpwfilter.h"
 
 namespace qpwfuzz {
 namespace {
 
-using qpwhost::Document;
 using qpwhost::HostCall;
 
 // Every text the calls carry begins with this, so that a writer that lets a
@@ -140,16 +139,6 @@ HostCall NextCall(Reader *r) {
   return call;
 }
 
-std::string Written(void (*write)(const Document &, std::ostream &), const Document &doc) {
-  std::ostringstream out;
-  write(doc, out);
-  return out.str();
-}
-
-void WriteHtmlPage(const Document &doc, std::ostream &out) {
-  qpwhost::WriteHtml(doc, std::string(kSentinel) + "title", out);
-}
-
 template <typename T, size_t N>
 uint8_t IndexOf(const T (&table)[N], T value) {
   for (size_t i = 0; i < N; ++i) {
@@ -239,37 +228,87 @@ std::vector<uint8_t> EncodeWriterCalls(const std::vector<HostCall> &calls) {
   return out;
 }
 
+namespace {
+
+// Checks each graph's picture as the --svg files have it.
+class SvgCheck : public qpwhost::Writer {
+ public:
+  void Graph(const qpwhost::GraphInfo &, const qpwhost::Drawing &drawing) override {
+    std::ostringstream svg;
+    qpwhost::SvgOptions options;
+    options.title = std::string(kSentinel) + "graph";
+    qpwhost::WriteSvg(drawing, options, svg);
+    ExpectUtf8(svg.str(), "an SVG picture");
+    ExpectEscaped(svg.str(), kSentinel, "an SVG picture");
+  }
+};
+
+// Applies the calls to a model of `writers`, each section with its measure.
+void Apply(const std::vector<HostCall> &calls, const std::vector<qpwhost::SheetMeasure> &measures,
+           const std::vector<qpwhost::Writer *> &writers) {
+  qpwhost::NotebookModel model;
+  qpwhost::StartModel(writers, &model);
+  size_t section = 0;
+  for (const HostCall &call : calls) {
+    if (call.id == SO_SET_SECTION_TYPE) {
+      model.measure = section < measures.size() ? &measures[section] : nullptr;
+      ++section;
+    }
+    qpwhost::ApplyCall(call, &model);
+  }
+  qpwhost::EndSection(&model);
+}
+
+// The measure of every section, as a first reading of it finds.
+class MeasureAll : public qpwhost::Measurer {
+ public:
+  void EndSheet(const qpwhost::SheetInfo &sheet) override {
+    measures.resize(sheet.section + 1);
+    measures[sheet.section] = measure();
+  }
+  std::vector<qpwhost::SheetMeasure> measures;
+};
+
+}  // namespace
+
 void FuzzWriters(const uint8_t *data, size_t size) {
   Reader r{data, size};
-  qpwhost::DocumentBuilder builder;
-  qpwhost::StartDocument(&builder);
-  for (size_t calls = 0; calls < kMaxCalls && !r.AtEnd(); ++calls) {
-    const HostCall call = NextCall(&r);
-    ExpectJsonValue(qpwhost::FormatTraceLine(call), "a trace line");
-    qpwhost::ApplyHostCall(call, &builder);
+  std::vector<HostCall> calls;
+  for (size_t n = 0; n < kMaxCalls && !r.AtEnd(); ++n) {
+    calls.push_back(NextCall(&r));
+    ExpectJsonValue(qpwhost::FormatTraceLine(calls.back()), "a trace line");
   }
-  const Document &doc = builder.doc;
-  ExpectUtf8(Written(qpwhost::WriteText, doc), "the text form");
-  const std::string json = Written(qpwhost::WriteJson, doc);
-  ExpectJsonValue(json, "the JSON form");
-  ExpectEscaped(json, kSentinel, "the JSON form");
-  const std::string html = Written(WriteHtmlPage, doc);
-  ExpectUtf8(html, "the HTML form");
-  ExpectEscaped(html, kSentinel, "the HTML form");
-  for (const qpwhost::DocSection &section : doc.sections) {
-    if (section.type == QPW_SECTION_GRAPH) {
-      std::ostringstream svg;
-      qpwhost::SvgOptions options;
-      options.title = std::string(kSentinel) + "graph";
-      qpwhost::WriteSvg(section.drawing, options, svg);
-      ExpectUtf8(svg.str(), "an SVG picture");
-      ExpectEscaped(svg.str(), kSentinel, "an SVG picture");
-    } else {
-      std::ostringstream csv;
-      qpwhost::WriteCsv(section, csv);
-      ExpectUtf8(csv.str(), "a CSV sheet");
-      ExpectEscaped(csv.str(), kSentinel, "a CSV sheet");
-    }
+  MeasureAll measure;
+  Apply(calls, {}, {&measure});
+  std::ostringstream text, csv, json, cells, html;
+  std::vector<std::unique_ptr<qpwhost::Writer>> writers;
+  writers.push_back(qpwhost::MakeTextWriter(text));
+  writers.push_back(qpwhost::MakeCsvWriter(csv));
+  writers.push_back(qpwhost::MakeJsonWriter(json));
+  writers.push_back(qpwhost::MakeCellsWriter(cells));
+  writers.push_back(qpwhost::MakeHtmlWriter(html));
+  writers.push_back(std::make_unique<SvgCheck>());
+  std::vector<qpwhost::Writer *> all;
+  for (const auto &w : writers) {
+    all.push_back(w.get());
+    w->BeginNotebook({std::string(kSentinel) + "title"});
+  }
+  Apply(calls, measure.measures, all);
+  qpwhost::ReadEnd end{false, std::string(kSentinel) + "end"};
+  for (qpwhost::Writer *w : all) {
+    w->EndNotebook(end);
+  }
+  ExpectUtf8(text.str(), "the text form");
+  ExpectJsonValue(json.str(), "the JSON form");
+  ExpectEscaped(json.str(), kSentinel, "the JSON form");
+  ExpectUtf8(html.str(), "the HTML form");
+  ExpectEscaped(html.str(), kSentinel, "the HTML form");
+  ExpectUtf8(csv.str(), "the CSV form");
+  ExpectEscaped(csv.str(), kSentinel, "the CSV form");
+  std::istringstream lines(cells.str());
+  for (std::string line; std::getline(lines, line);) {
+    ExpectJsonValue(line, "a cell line");
+    ExpectEscaped(line, kSentinel, "a cell line");
   }
 }
 

@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "host/model/host_document.h"
 #include "host/session/fd_file.h"
+#include "host/session/problems.h"
 #include "host/session/session.h"
 #include "host/write/trace.h"
 #include "qpwfilter.h"
@@ -122,7 +122,10 @@ bool RunOnFile(const FilterApi &api, const std::string &path, uint32_t fileId,
   }
   *result = RunSession(api, &file.host, fileId, options);
   CloseFdFile(&file);
-  *problem = SessionProblem(*result, fileId);
+  *problem = RefusalProblem(*result, fileId);
+  if (problem->empty()) {
+    *problem = SectionProblem(*result);
+  }
   return problem->empty();
 }
 

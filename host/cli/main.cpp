@@ -4,22 +4,21 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/check/check_resume.h"
 #include "host/cli/options.h"
-#include "host/model/document.h"
-#include "host/model/host_document.h"
+#include "host/model/notebook_read.h"
+#include "host/model/sheet_selection.h"
 #include "host/session/fd_file.h"
 #include "host/session/file_check.h"
 #include "host/session/filter_api.h"
 #include "host/session/library_path.h"
 #include "host/session/session.h"
-#include "host/write/output.h"
-#include "host/write/svg_output.h"
-#include "host/write/trace.h"
+#include "host/write/writers.h"
 
 namespace qpwhost {
 namespace {
@@ -30,7 +29,8 @@ enum ExitCode {
   kExitFile = 2,
   kExitRefused = 3,
   kExitLibrary = 4,
-  kExitResumeDiffers = 5
+  kExitResumeDiffers = 5,
+  kExitIncomplete = 6
 };
 
 #ifndef QPWVIEW_VERSION
@@ -65,56 +65,6 @@ std::string BaseName(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int WriteOutputs(const Options &o, const Document &doc) {
-  if (std::string error; !o.svgDir.empty() && !WriteSvgFiles(doc, o.svgDir, &error)) {
-    return Fail(kExitFile, error);
-  }
-  if (!o.htmlFile.empty()) {
-    std::ofstream html(o.htmlFile, std::ios::binary | std::ios::trunc);
-    if (html) {
-      WriteHtml(doc, BaseName(o.notebook), html);
-      html.close();
-    }
-    if (!html) {
-      return Fail(kExitFile, o.htmlFile + ": cannot be written");
-    }
-  }
-  if (o.form == OutputForm::kCsv && !o.outputDir.empty()) {
-    std::string error;
-    return WriteCsvFiles(doc, o.outputDir, &error) ? kExitOk : Fail(kExitFile, error);
-  }
-  switch (o.form) {
-    case OutputForm::kText:
-      WriteText(doc, std::cout);
-      break;
-    case OutputForm::kJson:
-      WriteJson(doc, std::cout);
-      break;
-    case OutputForm::kHtml:
-      WriteHtml(doc, BaseName(o.notebook), std::cout);
-      break;
-    case OutputForm::kCsv: {
-      size_t sheets = 0;
-      for (const DocSection &s : doc.sections) {
-        if (s.type == QPW_SECTION_GRAPH) {
-          continue;
-        }
-        if (sheets++ == 0) {
-          WriteCsv(s, std::cout);
-        }
-      }
-      if (sheets > 1) {
-        std::cerr << "qpwview: " << o.notebook << ": " << sheets
-                  << " sheets; stdout holds the first only (--output DIR writes them all, "
-                     "--sheet picks one)\n";
-      }
-      break;
-    }
-  }
-  std::cout.flush();
-  return std::cout ? kExitOk : Fail(kExitFile, "the output cannot be written");
-}
-
 int CheckResumeOf(const Options &o, const FilterApi &api, uint32_t fileId) {
   ResumeCheck check = CheckResume(api, o.notebook, fileId, static_cast<uint16_t>(o.firstColumn),
                                   static_cast<uint16_t>(o.lastColumn));
@@ -131,10 +81,97 @@ int CheckResumeOf(const Options &o, const FilterApi &api, uint32_t fileId) {
   return kExitOk;
 }
 
+// The writers the options ask for, and the files they write to.
+struct Outputs {
+  std::vector<std::unique_ptr<Writer>> owned;
+  std::ofstream htmlFile;
+  std::vector<Writer *> writers;
+  std::unique_ptr<SheetSelection> selection;
+};
+
+std::string BuildOutputs(const Options &o, Outputs *out) {
+  auto add = [out](std::unique_ptr<Writer> w) {
+    out->writers.push_back(w.get());
+    out->owned.push_back(std::move(w));
+  };
+  if (o.trace) {
+    add(MakeTraceWriter(std::cout));
+    return {};
+  }
+  if (!o.svgDir.empty()) {
+    add(MakeSvgFilesWriter(o.svgDir));
+  }
+  if (!o.htmlFile.empty()) {
+    out->htmlFile.open(o.htmlFile, std::ios::binary | std::ios::trunc);
+    if (!out->htmlFile) {
+      return o.htmlFile + ": cannot be written";
+    }
+    add(MakeHtmlWriter(out->htmlFile));
+  }
+  if (o.form == "csv" && !o.outputDir.empty()) {
+    add(MakeCsvFilesWriter(o.outputDir));
+  } else {
+    add(FindStreamForm(o.form)->make(std::cout));
+  }
+  if (!o.sheet.empty()) {
+    out->selection = std::make_unique<SheetSelection>(o.sheet, out->writers);
+    out->writers.assign(1, out->selection.get());
+  }
+  return {};
+}
+
+// The line on stderr for a notebook that ended early.
+std::string IncompleteLine(const Options &o, const FileCheck &check, const ReadOutcome &r) {
+  const std::string prefix = "truncated notebook: ";
+  const std::string cause =
+      check.cause.rfind(prefix, 0) == 0 ? check.cause.substr(prefix.size()) : check.cause;
+  std::string where =
+      check.problem == FileProblem::kTruncated
+          ? "the notebook ends at byte " + std::to_string(check.endByte) + " (" + cause + ")"
+          : r.sectionFault;
+  return o.notebook + ": incomplete: " + where + "; the output holds what could be read (" +
+         std::to_string(r.sheets) + " sheets, " + std::to_string(r.graphs) + " graphs, " +
+         std::to_string(r.cells) + " cells)";
+}
+
+// One reading of the notebook into the outputs.
+struct Reading {
+  ReadOutcome outcome;
+  std::string readError;
+};
+
+Reading ReadInto(const Options &o, const FilterApi &api, uint32_t fileId,
+                 const std::vector<Writer *> &writers) {
+  Reading reading;
+  FdFile file;
+  if (!OpenFdFile(o.notebook.c_str(), &file, &reading.readError)) {
+    return reading;
+  }
+  ReadRequest request;
+  request.fileId = fileId;
+  request.firstColumn = static_cast<uint16_t>(o.firstColumn);
+  request.lastColumn = static_cast<uint16_t>(o.lastColumn);
+  request.pauseEvery = o.pause;
+  NotebookInfo info;
+  info.title = BaseName(o.notebook);
+  reading.outcome = ReadNotebook(api, &file.host, request, info, writers);
+  reading.readError = FdFileError(file);
+  CloseFdFile(&file);
+  return reading;
+}
+
 int View(const Options &o) {
-  std::vector<uint8_t> bytes;
-  FileCheck check = CheckNotebookFile(o.notebook, &bytes);
-  if (check.problem != FileProblem::kNone) {
+  // The trace shows the library's calls for whatever file it is given; the
+  // other forms refuse what is no notebook of a version the library reads,
+  // and with --strict also a notebook that was cut short.
+  FileCheck check = CheckNotebookFile(o.notebook);
+  const bool unreadable =
+      check.problem == FileProblem::kMissing || check.problem == FileProblem::kCannotOpen ||
+      check.problem == FileProblem::kDirectory || check.problem == FileProblem::kNotRegular ||
+      check.problem == FileProblem::kCannotRead;
+  const bool refused =
+      o.trace ? unreadable : !Readable(check) || (o.strict && check.problem != FileProblem::kNone);
+  if (refused) {
     return Fail(kExitFile, o.notebook + ": " + check.cause);
   }
   uint32_t fileId = o.fileId ? *o.fileId : DefaultFileId(check.version);
@@ -145,42 +182,55 @@ int View(const Options &o) {
   if (o.checkResume) {
     return CheckResumeOf(o, api, fileId);
   }
-  FdFile file;
-  std::string error;
-  if (!OpenFdFile(o.notebook.c_str(), &file, &error)) {
+  Outputs outputs;
+  if (std::string error = BuildOutputs(o, &outputs); !error.empty()) {
     return Fail(kExitFile, error);
   }
-  DocumentBuilder builder;
-  StartDocument(&builder);
-  SessionOptions options;
-  options.firstColumn = static_cast<uint16_t>(o.firstColumn);
-  options.lastColumn = static_cast<uint16_t>(o.lastColumn);
-  options.pauseEvery = o.pause;
-  options.observer = [&](const HostCall &call) {
-    if (o.trace) {
-      std::cout << FormatTraceLine(call) << '\n';
-    } else {
-      ApplyHostCall(call, &builder);
-    }
-  };
-  SessionResult result = RunSession(api, &file.host, fileId, options);
-  std::string readError = FdFileError(file);
-  CloseFdFile(&file);
-  if (!readError.empty()) {
-    return Fail(kExitFile, o.notebook + ": " + readError);
+  Reading reading = ReadInto(o, api, fileId, outputs.writers);
+  if (outputs.selection && !outputs.selection->found() && outputs.selection->caseMatch() != 0 &&
+      reading.readError.empty() && reading.outcome.opened) {
+    Options byNumber = o;
+    byNumber.sheet = std::to_string(outputs.selection->caseMatch());
+    outputs = Outputs{};
+    BuildOutputs(byNumber, &outputs);
+    reading = ReadInto(byNumber, api, fileId, outputs.writers);
   }
-  std::string problem = SessionProblem(result, fileId);
-  if (!problem.empty()) {
-    return Fail(kExitRefused, o.notebook + ": " + problem);
+  const ReadOutcome &r = reading.outcome;
+  if (!reading.readError.empty()) {
+    return Fail(kExitFile, o.notebook + ": " + reading.readError);
   }
-  if (o.trace) {
-    std::cout.flush();
-    return std::cout ? kExitOk : Fail(kExitFile, "the output cannot be written");
+  if (!r.opened) {
+    return Fail(kExitRefused, o.notebook + ": " + r.refusal);
   }
-  if (!o.sheet.empty() && !SelectSheet(o.sheet, &builder.doc, &error)) {
-    return Fail(kExitUsage, o.notebook + ": " + error);
+  if (outputs.selection && !outputs.selection->found()) {
+    return Fail(kExitUsage, o.notebook + ": " + outputs.selection->NotFound());
   }
-  return WriteOutputs(o, builder.doc);
+  const bool truncated = check.problem != FileProblem::kNone;
+  ReadEnd end;
+  end.complete = r.refusal.empty() && r.sectionFault.empty() && !truncated;
+  if (!end.complete) {
+    end.reason = !r.refusal.empty() ? r.refusal : IncompleteLine(o, check, r);
+  }
+  std::string failure = EndNotebook(end, outputs.writers);
+  std::cout.flush();
+  if (failure.empty() && !std::cout) {
+    failure = "the output cannot be written";
+  }
+  if (!failure.empty()) {
+    return Fail(kExitFile, failure);
+  }
+  if (!r.refusal.empty()) {
+    return Fail(kExitRefused, o.notebook + ": " + r.refusal);
+  }
+  if (!end.complete) {
+    return Fail(kExitIncomplete, end.reason);
+  }
+  if (o.form == "csv" && o.outputDir.empty() && o.sheet.empty() && r.sheets > 1) {
+    std::cerr << "qpwview: " << o.notebook << ": " << r.sheets
+              << " sheets; stdout holds the first only (--output DIR writes them all, "
+                 "--sheet picks one)\n";
+  }
+  return kExitOk;
 }
 
 }  // namespace

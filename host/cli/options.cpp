@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "host/write/writers.h"
+
 namespace qpwhost {
 
 namespace {
@@ -24,23 +26,6 @@ std::optional<uint32_t> ParseNumber(const std::string &text, uint32_t max) {
     return std::nullopt;
   }
   return static_cast<uint32_t>(n);
-}
-
-bool ParseForm(const std::string &text, OutputForm *form) {
-  static const struct {
-    const char *name;
-    OutputForm form;
-  } kForms[] = {{"text", OutputForm::kText},
-                {"csv", OutputForm::kCsv},
-                {"json", OutputForm::kJson},
-                {"html", OutputForm::kHtml}};
-  for (const auto &f : kForms) {
-    if (text == f.name) {
-      *form = f.form;
-      return true;
-    }
-  }
-  return false;
 }
 
 bool ParseColumns(const std::string &text, Options *o) {
@@ -95,7 +80,7 @@ bool CheckCombination(const Options &o, std::string *error) {
                 "--trace, --check-resume and --format each choose what goes to stdout; "
                 "give one of them");
   }
-  if (!o.outputDir.empty() && (o.form != OutputForm::kCsv || !o.formGiven)) {
+  if (!o.outputDir.empty() && (o.form != "csv" || !o.formGiven)) {
     return Fail(error, "--output DIR goes with --format csv");
   }
   if (!o.svgDir.empty() && (o.trace || o.checkResume)) {
@@ -150,10 +135,13 @@ bool ParseOptions(int argc, const char *const *argv, Options *o, std::string *er
       o->trace = true;
     } else if (arg == "--check-resume") {
       o->checkResume = true;
+    } else if (arg == "--strict") {
+      o->strict = true;
     } else if (TakeValue(arg, "--format", argc, argv, &i, &value, &matched)) {
-      if (!ParseForm(value, &o->form)) {
-        return Fail(error, "--format takes text, csv, json or html, not '" + value + "'");
+      if (FindStreamForm(value) == nullptr) {
+        return Fail(error, "--format takes text, csv, json, cells or html, not '" + value + "'");
       }
+      o->form = value;
       o->formGiven = true;
     } else if (TakeValue(arg, "--output", argc, argv, &i, &value, &matched)) {
       o->outputDir = value;
@@ -203,7 +191,8 @@ const char *UsageText() {
          "Shows a notebook of \"Quattro Pro for Windows\" (version 0x1001 or 0x1002).\n"
          "\n"
          "  (no option)          every sheet as an aligned text table; graphs listed\n"
-         "  --format FORM        text, csv, json or html on stdout\n"
+         "  --format FORM        text, csv, json, cells or html on stdout (cells: JSON\n"
+         "                       Lines, one object for each non-blank cell)\n"
          "  --output DIR         with --format csv: every sheet as DIR/sheet-NN.csv\n"
          "  --html FILE          also write the HTML page to FILE\n"
          "  --svg DIR            also write each graph as DIR/graph-NN.svg (NN from 01)\n"
@@ -213,6 +202,8 @@ const char *UsageText() {
          "  --pause N            answer every Nth cell break with 1 (chunked reading)\n"
          "  --check-resume       check that reading resumes identically from saved\n"
          "                       positions all over the notebook\n"
+         "  --strict             refuse a notebook that was cut short (exit 2) instead\n"
+         "                       of writing what could be read of it (exit 6)\n"
          "  --id N               open as file id N (default: 1420 for version 0x1001,\n"
          "                       1429 for 0x1002)\n"
          "  --library PATH       the filter library to load (default: libqpwfilter.so.1\n"
@@ -221,7 +212,8 @@ const char *UsageText() {
          "\n"
          "Exit status: 0 done; 1 usage error; 2 the file cannot be opened or read as a\n"
          "notebook; 3 the library refused or failed on the notebook; 4 the library\n"
-         "cannot be loaded; 5 --check-resume found a difference.\n";
+         "cannot be loaded; 5 --check-resume found a difference; 6 the notebook ends\n"
+         "early (incomplete: the output holds what could be read).\n";
 }
 
 }  // namespace qpwhost

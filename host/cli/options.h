@@ -7,10 +7,8 @@
 
 namespace qpwhost {
 
-enum class OutputForm { kText, kCsv, kJson, kHtml };
-
 struct Options {
-  OutputForm form = OutputForm::kText;
+  std::string form = "text";  // --format: a stream form's name
   bool formGiven = false;
   std::string outputDir;  // --output DIR (CSV files)
   std::string htmlFile;   // --html FILE
@@ -20,6 +18,7 @@ struct Options {
   uint32_t lastColumn = 255;
   uint32_t pause = 0;  // --pause N: every Nth kind-4 break answered 1 (0: none)
   bool checkResume = false;
+  bool strict = false;             // --strict: refuse a notebook that was cut short
   std::optional<uint16_t> fileId;  // --id N
   std::string library;             // --library PATH
   std::string sheet;               // --sheet NAME|N

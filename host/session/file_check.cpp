@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace qpwhost {
 
@@ -24,9 +25,58 @@ constexpr uint16_t kFixedRecordLength = 75;
 constexpr uint16_t kLongRecord = 907;
 constexpr uint64_t kLongStride = 65536;
 
-uint16_t WordAt(const std::vector<uint8_t> &b, uint64_t pos) {
-  const auto at = static_cast<size_t>(pos);
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+// The bytes of a file, read through a window so that a file is never held
+// whole: `b[pos]` for pos < size().
+class Bytes {
+ public:
+  Bytes(const std::vector<uint8_t> *all) : all_(all), size_(all->size()) {}
+  Bytes(int fd, uint64_t size) : fd_(fd), size_(size) {}
+
+  uint64_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const std::string &error() const { return error_; }
+
+  uint8_t operator[](uint64_t pos) {
+    if (all_ != nullptr) {
+      return (*all_)[static_cast<size_t>(pos)];
+    }
+    if (pos < start_ || pos >= start_ + held_) {
+      Fill(pos);
+    }
+    return pos - start_ < held_ ? window_[static_cast<size_t>(pos - start_)] : 0;
+  }
+
+ private:
+  void Fill(uint64_t pos) {
+    start_ = pos;
+    held_ = 0;
+    while (held_ < sizeof window_) {
+      ssize_t n =
+          pread(fd_, window_ + held_, sizeof window_ - held_, static_cast<off_t>(pos + held_));
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      if (n < 0 && error_.empty()) {
+        error_ = std::string("cannot be read: ") + strerror(errno);
+      }
+      if (n <= 0) {
+        break;
+      }
+      held_ += static_cast<size_t>(n);
+    }
+  }
+
+  const std::vector<uint8_t> *all_ = nullptr;
+  int fd_ = -1;
+  uint64_t size_ = 0;
+  uint8_t window_[65536];
+  uint64_t start_ = 0;
+  size_t held_ = 0;
+  std::string error_;
+};
+
+uint16_t WordAt(Bytes &b, uint64_t pos) {
+  return static_cast<uint16_t>(b[pos] | (b[pos + 1] << 8));
 }
 
 FileCheck Problem(FileProblem problem, std::string cause) {
@@ -42,22 +92,25 @@ std::string Hex4(unsigned v) {
   return buf;
 }
 
-FileCheck Truncated(uint64_t recordPos, uint16_t type, size_t size) {
-  return Problem(FileProblem::kTruncated,
-                 "truncated notebook: the record of type " + std::to_string(type) + " at byte " +
-                     std::to_string(recordPos) + " runs past the end of the file (" +
-                     std::to_string(size) + " bytes)");
+FileCheck Truncated(uint16_t version, uint64_t recordPos, uint16_t type, uint64_t size) {
+  FileCheck c = Problem(FileProblem::kTruncated,
+                        "truncated notebook: the record of type " + std::to_string(type) +
+                            " at byte " + std::to_string(recordPos) +
+                            " runs past the end of the file (" + std::to_string(size) + " bytes)");
+  c.version = version;
+  c.endByte = recordPos;
+  return c;
 }
 
 // The end of a graph-end record as the pre-scan finds it: the bytes 0x24 0x03
 // (the header of a record of type 804) followed by a length of 0, 16 or 32,
 // then that many bytes. 0 when the file ends first.
-uint64_t EndOfGraphEnd(const std::vector<uint8_t> &b, uint64_t pos) {
+uint64_t EndOfGraphEnd(Bytes &b, uint64_t pos) {
   while (pos < b.size()) {
-    if (b[static_cast<size_t>(pos++)] != 0x24 || pos >= b.size()) {
+    if (b[pos++] != 0x24 || pos >= b.size()) {
       continue;
     }
-    if (b[static_cast<size_t>(pos++)] != 0x03) {
+    if (b[pos++] != 0x03) {
       continue;
     }
     if (pos + 2 > b.size()) {
@@ -74,7 +127,7 @@ uint64_t EndOfGraphEnd(const std::vector<uint8_t> &b, uint64_t pos) {
 
 // The record after a long record: its length field is the body length modulo
 // 65536, and a record of type 802 always follows. 0 when none is found.
-uint64_t EndOfLongRecord(const std::vector<uint8_t> &b, uint64_t bodyEnd) {
+uint64_t EndOfLongRecord(Bytes &b, uint64_t bodyEnd) {
   for (uint64_t p = bodyEnd; p + 2 <= b.size(); p += kLongStride) {
     if (WordAt(b, p) == kAfterLongRecord) {
       return p;
@@ -83,20 +136,24 @@ uint64_t EndOfLongRecord(const std::vector<uint8_t> &b, uint64_t bodyEnd) {
   return 0;
 }
 
-}  // namespace
-
-FileCheck CheckNotebookBytes(const std::vector<uint8_t> &b) {
+FileCheck Classify(Bytes &b) {
   if (b.empty()) {
     return Problem(FileProblem::kEmpty, "the file is empty");
   }
-  if (b.size() >= sizeof kCompoundMagic &&
-      std::memcmp(b.data(), kCompoundMagic, sizeof kCompoundMagic) == 0) {
+  auto startsWith = [&b](const uint8_t *magic, size_t n) {
+    for (size_t i = 0; i < n && i < b.size(); ++i) {
+      if (b[i] != magic[i]) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if (b.size() >= sizeof kCompoundMagic && startsWith(kCompoundMagic, sizeof kCompoundMagic)) {
     return Problem(FileProblem::kCompound,
                    "a compound-document container (the form later versions of the program "
                    "save notebooks in), not a record-stream notebook");
   }
-  size_t head = b.size() < sizeof kFileHeader ? b.size() : sizeof kFileHeader;
-  if (std::memcmp(b.data(), kFileHeader, head) != 0) {
+  if (!startsWith(kFileHeader, sizeof kFileHeader)) {
     return Problem(FileProblem::kNotNotebook,
                    "not a notebook: it does not begin with a file-header record");
   }
@@ -121,10 +178,11 @@ FileCheck CheckNotebookBytes(const std::vector<uint8_t> &b) {
       check.problem = FileProblem::kTruncated;
       check.cause = "truncated notebook: it ends after " + std::to_string(pos) +
                     " bytes without its end-of-file record";
+      check.endByte = pos;
       return check;
     }
     if (pos + 4 > b.size()) {
-      return Truncated(pos, pos + 2 <= b.size() ? WordAt(b, pos) : 0, b.size());
+      return Truncated(check.version, pos, pos + 2 <= b.size() ? WordAt(b, pos) : 0, b.size());
     }
     uint16_t type = WordAt(b, pos);
     uint64_t body = pos + 4;
@@ -140,14 +198,20 @@ FileCheck CheckNotebookBytes(const std::vector<uint8_t> &b) {
       next = EndOfLongRecord(b, next);
     }
     if (next == 0 || next > b.size()) {
-      return Truncated(pos, type, b.size());
+      return Truncated(check.version, pos, type, b.size());
     }
     pos = next;
   }
 }
 
-FileCheck CheckNotebookFile(const std::string &path, std::vector<uint8_t> *bytes) {
-  bytes->clear();
+}  // namespace
+
+FileCheck CheckNotebookBytes(const std::vector<uint8_t> &bytes) {
+  Bytes b(&bytes);
+  return Classify(b);
+}
+
+FileCheck CheckReadableFile(const std::string &path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
@@ -161,28 +225,30 @@ FileCheck CheckNotebookFile(const std::string &path, std::vector<uint8_t> *bytes
   if (!S_ISREG(st.st_mode)) {
     return Problem(FileProblem::kNotRegular, "not a regular file (the reader seeks in it)");
   }
+  return {};
+}
+
+FileCheck CheckNotebookFile(const std::string &path) {
+  if (FileCheck c = CheckReadableFile(path); c.problem != FileProblem::kNone) {
+    return c;
+  }
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     return Problem(FileProblem::kCannotOpen, std::string("cannot be opened: ") + strerror(errno));
   }
-  uint8_t buf[65536];
-  while (true) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
-      std::string cause = std::string("cannot be read: ") + strerror(errno);
-      close(fd);
-      return Problem(FileProblem::kCannotRead, cause);
-    }
-    if (n == 0) {
-      break;
-    }
-    bytes->insert(bytes->end(), buf, buf + n);
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    std::string cause = std::string("cannot be read: ") + strerror(errno);
+    close(fd);
+    return Problem(FileProblem::kCannotRead, cause);
   }
+  auto b = std::make_unique<Bytes>(fd, static_cast<uint64_t>(st.st_size));
+  FileCheck check = Classify(*b);
   close(fd);
-  return CheckNotebookBytes(*bytes);
+  if (!b->error().empty()) {
+    return Problem(FileProblem::kCannotRead, b->error());
+  }
+  return check;
 }
 
 }  // namespace qpwhost

@@ -27,10 +27,24 @@ struct FileCheck {
   FileProblem problem = FileProblem::kNone;
   uint16_t version = 0;  // the version word, when there is one
   std::string cause;     // for a problem: the cause, to follow "<file>: "
+  // kTruncated with a version word: the bytes of whole records before the
+  // cut, where what can be read of the notebook ends.
+  uint64_t endByte = 0;
 };
 
-// Reads and classifies the file at `path`; its bytes go to *bytes.
-FileCheck CheckNotebookFile(const std::string &path, std::vector<uint8_t> *bytes);
+// True when the library is given the file all the same: a notebook of a
+// version it reads that was cut short.
+inline bool Readable(const FileCheck &c) {
+  return c.problem == FileProblem::kNone ||
+         (c.problem == FileProblem::kTruncated && c.version != 0);
+}
+
+// Classifies the file at `path`, reading it in pieces (it is never held whole).
+FileCheck CheckNotebookFile(const std::string &path);
+
+// Whether the file at `path` can be opened and read at all (a regular file):
+// kNone, or kMissing, kCannotOpen, kDirectory or kNotRegular.
+FileCheck CheckReadableFile(const std::string &path);
 
 // Classifies the bytes of a file: the file-header record, the version word,
 // then every record's framing up to the end-of-file record (type 1). The

@@ -36,6 +36,7 @@ bool Step(Session &session) {
   const FilterApi &api = *session.api;
   if (!session.sectionStarted) {
     session.result->sections.push_back(SectionResult{});
+    session.result->sections.back().index = session.section;
     session.result->sections.back().status = api.streamSection(session.file, session.state);
     session.sectionStarted = true;
   }
@@ -55,17 +56,25 @@ bool Step(Session &session) {
 void ReadSections(Session &session) {
   const SessionOptions &options = *session.options;
   SessionResult &result = *session.result;
+  if (options.onOpen) {
+    options.onOpen(session);
+  }
   if (options.resumeFrom != nullptr) {
     RestorePosition(session, *options.resumeFrom);
   }
   while (!session.finished) {
-    if (result.reads >= options.maxReads) {
+    if (result.reads - session.readsAtRestore >= options.maxReads) {
       result.readLimit = true;
-      return;
-    }
-    if (!Step(session)) {
+    } else if (!Step(session)) {
       result.stalled = true;
-      return;
+    }
+    if (result.readLimit || result.stalled) {
+      if (!options.onStop || !options.onStop(session)) {
+        return;
+      }
+      result.readLimit = false;
+      result.stalled = false;
+      continue;
     }
     if (options.onRead) {
       options.onRead(session);
@@ -98,6 +107,7 @@ int16_t RestorePosition(Session &session, const SavedPosition &position) {
   session.section = position.section;
   session.sectionStarted = position.sectionStarted;
   session.finished = position.finished;
+  session.readsAtRestore = session.result->reads;
   return api.streamSeek(session.file, session.state);
 }
 

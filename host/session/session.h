@@ -38,15 +38,24 @@ struct SessionOptions {
   // or a section break): the place where a host may SavePosition and
   // RestorePosition. Reading goes on from wherever the session then stands.
   std::function<void(Session &)> onRead{};
+  // Called once right after a successful open, before the first section: the
+  // place to save the position of the notebook's start.
+  std::function<void(Session &)> onOpen{};
+  // Called when reading stops early (a read sent no break, or the bound on
+  // reads was reached). True when the hook restored a position and reading
+  // goes on from there.
+  std::function<bool(Session &)> onStop{};
   // Restored right after a successful open (a position saved in another session).
   const SavedPosition *resumeFrom = nullptr;
-  // Hard bound on PxStreamRead calls, so a faulty library cannot hang the host.
+  // Hard bound on PxStreamRead calls from the open or the last restore, so a
+  // faulty library cannot hang the host.
   uint64_t maxReads = uint64_t{1} << 26;
 };
 
 struct SectionResult {
   int16_t status = 0;  // PxStreamSection's result
   uint32_t type = 0;   // the SoSetSectionType it sent (0 if none)
+  int index = 0;       // the section's index, in section order
 };
 
 struct SessionResult {
@@ -75,6 +84,7 @@ struct Session {
   uint32_t endBreak = 0;        // kind of the break that ended the last read (0 if none)
   uint64_t cellBreaks = 0;      // kind-4 breaks so far
   uint64_t breaksInRead = 0;    // breaks of any kind in the current read
+  uint64_t readsAtRestore = 0;  // result->reads when a position was last restored
 };
 
 // PxStreamTell, PxGetData, PxGetSectionData.

@@ -1,7 +1,9 @@
 #include "host/show/escape.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace qpwhost {
 
@@ -169,6 +171,23 @@ size_t CharacterCount(std::string_view utf8) {
     NextCodePoint(utf8, i);
   }
   return count;
+}
+
+std::string JsonDouble(double v) {
+  if (std::isnan(v)) {
+    return "\"nan\"";
+  }
+  if (std::isinf(v)) {
+    return v < 0 ? "\"-inf\"" : "\"inf\"";
+  }
+  char buf[40];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) {
+      break;
+    }
+  }
+  return buf;
 }
 
 }  // namespace qpwhost

@@ -18,6 +18,10 @@ std::string CsvField(std::string_view utf8);
 // character (U+0000-U+001F, U+007F-U+009F) escaped.
 std::string JsonText(std::string_view utf8);
 
+// A double as a JSON value: the shortest text that reads back as the same
+// double; "nan", "inf" and "-inf" as JSON strings.
+std::string JsonDouble(double v);
+
 // Text for HTML element content: &, < and > escaped; control characters that
 // HTML does not allow become U+FFFD.
 std::string HtmlText(std::string_view utf8);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/model/document.h"
 #include "host/model/drawing.h"
+#include "host/model/writer.h"
 
 namespace qpwhost {
 
@@ -26,14 +26,8 @@ void WriteSvg(const Drawing &drawing, const SvgOptions &options, std::ostream &o
 // "graph-01.svg". Names never come from the notebook.
 std::string SvgFileName(size_t number);
 
-// Writes each graph section of the document, in section order, as
-// DIR/graph-NN.svg titled with its label; creates DIR when it is missing.
-// False, with the cause in *error, when the directory or a file cannot be
-// written.
-bool WriteSvgFiles(const Document &doc, const std::string &dir, std::string *error);
-
 // The picture of a graph section inside an HTML page (no XML declaration;
 // pattern ids prefixed by the section's index so pictures never share one).
-void WriteInlineSvg(const DocSection &graph, size_t sectionIndex, std::ostream &out);
+void WriteInlineSvg(const GraphInfo &graph, const Drawing &drawing, std::ostream &out);
 
 }  // namespace qpwhost

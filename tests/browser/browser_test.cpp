@@ -9,21 +9,21 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "chromium.h"
-#include "host/model/document.h"
-#include "host/model/host_document.h"
+#include "host/model/notebook_read.h"
 #include "host/session/fd_file.h"
 #include "host/session/filter_api.h"
-#include "host/session/session.h"
-#include "host/write/output.h"
 #include "host/write/svg_geometry.h"
 #include "host/write/svg_output.h"
 #include "host/write/svg_style.h"
+#include "host/write/writers.h"
 #include "png_image.h"
+#include "support/graph_drawings.h"
 
 namespace qpwhost {
 namespace {
@@ -37,30 +37,26 @@ struct Probe {
   uint32_t colour;  // colour value: red in the low byte
 };
 
-// The sample read through the library, as qpwview builds its document.
-Document ReadSample() {
-  DocumentBuilder builder;
-  StartDocument(&builder);
+// Writes the sample's pictures into `svgDir` and, when `page` is not empty,
+// its HTML page, as qpwview does.
+void WriteSample(const std::string &svgDir, const std::string &page) {
   FdFile file;
   std::string error;
-  EXPECT_TRUE(OpenFdFile(QPW_SAMPLE_PATH, &file, &error)) << error;
-  SessionOptions options;
-  options.observer = [&](const HostCall &call) { ApplyHostCall(call, &builder); };
-  SessionResult result =
-      RunSession(FilterApiFromGetRtns(&PxGetRtns), &file.host, QPW_FILE_ID_QPW, options);
-  CloseFdFile(&file);
-  EXPECT_EQ(SessionProblem(result, QPW_FILE_ID_QPW), "");
-  return builder.doc;
-}
-
-std::vector<const DocSection *> Graphs(const Document &doc) {
-  std::vector<const DocSection *> graphs;
-  for (const DocSection &s : doc.sections) {
-    if (s.type == QPW_SECTION_GRAPH) {
-      graphs.push_back(&s);
-    }
+  ASSERT_TRUE(OpenFdFile(QPW_SAMPLE_PATH, &file, &error)) << error;
+  std::unique_ptr<Writer> svg = MakeSvgFilesWriter(svgDir);
+  std::ofstream html;
+  std::vector<Writer *> writers{svg.get()};
+  std::unique_ptr<Writer> htmlWriter;
+  if (!page.empty()) {
+    html.open(page, std::ios::binary);
+    htmlWriter = MakeHtmlWriter(html);
+    writers.push_back(htmlWriter.get());
   }
-  return graphs;
+  ReadOutcome r =
+      ReadNotebook(FilterApiFromGetRtns(&PxGetRtns), &file.host, {}, {"sample.qpw"}, writers);
+  CloseFdFile(&file);
+  EXPECT_EQ(r.refusal, "");
+  EXPECT_EQ(EndNotebook({}, writers), "");
 }
 
 SvgPoint Centre(const LogicalBox &b) {
@@ -212,14 +208,13 @@ class Browser : public ::testing::Test {
 };
 
 TEST_F(Browser, SamplePicturesShowTheirFills) {
-  const Document doc = ReadSample();
-  const std::vector<const DocSection *> graphs = Graphs(doc);
+  const std::vector<qpwtest::GraphDrawing> graphs = qpwtest::ReadGraphDrawings(QPW_SAMPLE_PATH);
   ASSERT_EQ(graphs.size(), 5u);
+  WriteSample(work_ + "/svg", "");
   std::string error;
-  ASSERT_TRUE(WriteSvgFiles(doc, work_ + "/svg", &error)) << error;
   size_t bars = 0, slices = 0, hatched = 0;
   for (size_t i = 0; i < graphs.size(); ++i) {
-    const Drawing &d = graphs[i]->drawing;
+    const Drawing &d = graphs[i].drawing;
     const std::string svg = work_ + "/svg/" + SvgFileName(i + 1);
     const std::string png = work_ + "/" + SvgFileName(i + 1) + ".png";
     const int width = (d.frame.right - d.frame.left) / kUnitsPerPixel;
@@ -283,16 +278,10 @@ TEST_F(Browser, SamplePicturesShowTheirFills) {
 }
 
 TEST_F(Browser, PicturesAndPageLoadWithoutErrors) {
-  const Document doc = ReadSample();
-  std::string error;
-  ASSERT_TRUE(WriteSvgFiles(doc, work_ + "/svg", &error)) << error;
-  for (size_t i = 1; i <= Graphs(doc).size(); ++i) {
-    ExpectCleanLoad(chromium_, work_, work_ + "/svg/" + SvgFileName(i));
-  }
   const std::string page = work_ + "/sample.html";
-  {
-    std::ofstream html(page, std::ios::binary);
-    WriteHtml(doc, "sample.qpw", html);
+  WriteSample(work_ + "/svg", page);
+  for (size_t i = 1; i <= 5; ++i) {
+    ExpectCleanLoad(chromium_, work_, work_ + "/svg/" + SvgFileName(i));
   }
   ExpectCleanLoad(chromium_, work_, page);
 }

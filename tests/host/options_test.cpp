@@ -38,7 +38,7 @@ TEST(Options, EveryOption) {
                      "--id", "1411", "--library", "lib.so", "--sheet", "2", "nb.qpw"},
                     &o, &error))
       << error;
-  EXPECT_EQ(o.form, OutputForm::kCsv);
+  EXPECT_EQ(o.form, "csv");
   EXPECT_EQ(o.outputDir, "out");
   EXPECT_EQ(o.htmlFile, "p.html");
   EXPECT_EQ(o.firstColumn, 1u);
@@ -49,7 +49,7 @@ TEST(Options, EveryOption) {
   EXPECT_EQ(o.notebook, "nb.qpw");
   ASSERT_TRUE(Parse({"--pause", "3", "nb.qpw"}, &o, &error));
   EXPECT_EQ(o.pause, 3u);
-  EXPECT_EQ(o.form, OutputForm::kText);
+  EXPECT_EQ(o.form, "text");
   ASSERT_TRUE(Parse({"--trace", "nb.qpw"}, &o, &error));
   EXPECT_TRUE(o.trace);
   ASSERT_TRUE(Parse({"--help"}, &o, &error));
@@ -62,7 +62,7 @@ TEST(Options, UsageErrorsNameTheCause) {
     const char *error;
   } const kCases[] = {
       {{}, "no notebook given"},
-      {{"--format", "pdf", "nb"}, "--format takes text, csv, json or html, not 'pdf'"},
+      {{"--format", "pdf", "nb"}, "--format takes text, csv, json, cells or html, not 'pdf'"},
       {{"nb", "--columns"}, "--columns needs a value"},
       {{"--pause", "x", "nb"}, "--pause takes a count of 1 or more, not 'x'"},
       {{"--svgs", "d", "nb"}, "unknown option --svgs"},

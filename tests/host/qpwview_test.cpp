@@ -9,6 +9,11 @@
 
 #include "builder/notebook_builder.h"
 #include "builder/random_notebook.h"
+#include "host/session/fd_file.h"
+#include "host/session/filter_api.h"
+#include "host/session/session.h"
+#include "host/write/trace.h"
+#include "qpwfilter.h"
 #include "run_qpwview.h"
 
 namespace qpwhost {
@@ -276,10 +281,10 @@ TEST(Errors, EachBadInputHasItsExitCodeAndMessage) {
        {},
        2,
        "truncated notebook: the file ends inside its file-header record (5 bytes)"},
-      {"cut in a record", Cut(sample, 2000), {}, 2, ""},
+      {"cut in a record", Cut(sample, 2000), {"--strict"}, 2, ""},
       {"no end-of-file record",
        Cut(sample, sample.size() - 4),
-       {},
+       {"--strict"},
        2,
        "truncated notebook: it ends after " + std::to_string(sample.size() - 4) +
            " bytes without its end-of-file record"},
@@ -299,12 +304,6 @@ TEST(Errors, EachBadInputHasItsExitCodeAndMessage) {
        {},
        3,
        "the library refused the notebook: a record of type 75 stands before the first sheet"},
-      {"sheet without dimensions",
-       noDimensions,
-       {},
-       3,
-       "section 1 could not be set up: its sheet header runs into the end of the file (status "
-       "-1)"},
   };
   for (const BadInput &c : kCases) {
     std::string path = WriteNotebook(c.bytes);
@@ -321,6 +320,58 @@ TEST(Errors, EachBadInputHasItsExitCodeAndMessage) {
       EXPECT_EQ(run.err, "qpwview: " + path + ": " + c.cause + "\n") << c.what;
     }
   }
+}
+
+// Traces the notebook through the library linked in, as the library's own
+// calls: what qpwview --trace must print for it, whatever the file.
+std::string LibraryTrace(const std::string &path) {
+  FdFile file;
+  std::string error;
+  EXPECT_TRUE(OpenFdFile(path.c_str(), &file, &error)) << error;
+  std::string lines;
+  SessionOptions options;
+  options.observer = [&lines](const HostCall &call) { lines += FormatTraceLine(call) + "\n"; };
+  RunSession(FilterApiFromGetRtns(&PxGetRtns), &file.host, QPW_FILE_ID_QPW, options);
+  CloseFdFile(&file);
+  return lines;
+}
+
+TEST(Incomplete, WhatWasReadIsWrittenAndTheEndNamed) {
+  const std::vector<uint8_t> sample = SampleBytes();
+  const std::vector<uint8_t> noDimensions =
+      qpwb::NotebookBuilder().Header().SheetBegin(0).SheetEnd().Eof().Bytes();
+  struct Case {
+    const char *what;
+    std::vector<uint8_t> bytes;
+    std::string message;  // after "qpwview: PATH: incomplete: "
+    const char *output;   // the start of the text form
+  } const kCases[] = {
+      {"sheet without dimensions", noDimensions,
+       "section 1 could not be set up: its sheet header runs into the end of the file (status "
+       "-1); the output holds what could be read (1 sheets, 0 graphs, 0 cells)",
+       "== Sheet 1 ==\n"},
+      {"no end-of-file record", Cut(sample, sample.size() - 4),
+       "the notebook ends at byte " + std::to_string(sample.size() - 4) + " (it ends after " +
+           std::to_string(sample.size() - 4) +
+           " bytes without its end-of-file record); the output holds what could be read (4 "
+           "sheets, 5 graphs, 169 cells)",
+       "== Numbers ==\n"},
+  };
+  for (const Case &c : kCases) {
+    const std::string path = WriteNotebook(c.bytes);
+    ProgramRun run = RunQpwview({path});
+    EXPECT_EQ(run.exitCode, 6) << c.what;
+    EXPECT_EQ(run.err, "qpwview: " + path + ": incomplete: " + c.message + "\n") << c.what;
+    EXPECT_EQ(run.out.rfind(c.output, 0), 0u) << c.what << ": " << run.out;
+    run = RunQpwview({"--trace", path});
+    EXPECT_EQ(run.exitCode, 6) << c.what << ": " << run.err;
+    EXPECT_EQ(run.out, LibraryTrace(path)) << c.what;
+  }
+  // Cut inside its first sheet's header, the library still sends its calls.
+  const std::string path = WriteNotebook(Cut(noDimensions, noDimensions.size() - 8));
+  const ProgramRun run = RunQpwview({"--trace", path});
+  EXPECT_EQ(run.out, LibraryTrace(path));
+  EXPECT_EQ(run.out.rfind("{\"fn\":\"SetSectionType\",\"type\":1}\n", 0), 0u) << run.out;
 }
 
 TEST(Errors, MissingFilesDirectoriesAndLibraries) {

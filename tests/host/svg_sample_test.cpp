@@ -6,12 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/model/document.h"
 #include "host/model/drawing.h"
-#include "host/model/host_document.h"
-#include "host/session/fd_file.h"
-#include "host/session/filter_api.h"
-#include "host/session/session.h"
+#include "support/graph_drawings.h"
 
 namespace qpwhost {
 namespace {
@@ -32,33 +28,20 @@ bool EndsFigure(uint32_t opcode) {
 }
 
 TEST(SvgSample, EveryCommandOfTheSampleIsDrawn) {
-  DocumentBuilder builder;
-  StartDocument(&builder);
   std::vector<size_t> endings;  // per graph section: commands that end a figure
-  FdFile file;
-  std::string error;
-  ASSERT_TRUE(OpenFdFile(QPW_SAMPLE_PATH, &file, &error)) << error;
-  SessionOptions options;
-  options.observer = [&](const HostCall &call) {
-    ApplyHostCall(call, &builder);
+  const auto graphs = qpwtest::ReadGraphDrawings(QPW_SAMPLE_PATH, [&](const HostCall &call) {
     if (call.id == SO_SET_SECTION_TYPE && call.args[0] == QPW_SECTION_GRAPH) {
       endings.push_back(0);
     }
     if (call.id == SO_DRAW_OP && EndsFigure(call.args[0])) {
       ++endings.back();
     }
-  };
-  SessionResult result =
-      RunSession(FilterApiFromGetRtns(&PxGetRtns), &file.host, QPW_FILE_ID_QPW, options);
-  CloseFdFile(&file);
-  ASSERT_EQ(SessionProblem(result, QPW_FILE_ID_QPW), "");
+  });
   size_t graph = 0;
-  for (const DocSection &s : builder.doc.sections) {
-    if (s.type != QPW_SECTION_GRAPH) {
-      continue;
-    }
+  for (const qpwtest::GraphDrawing &g : graphs) {
+    const qpwhost::GraphInfo &s = g.info;
     ASSERT_LT(graph, endings.size());
-    const Drawing &d = s.drawing;
+    const Drawing &d = g.drawing;
     EXPECT_TRUE(d.complete) << s.name;
     EXPECT_TRUE(d.hasFrame) << s.name;
     EXPECT_EQ(d.palette.size(), 16u) << s.name;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ using Bytes = std::vector<uint8_t>;
 constexpr int kDone = 0;
 constexpr int kCannotRead = 2;
 constexpr int kRefused = 3;
+constexpr int kIncomplete = 6;
 
 Bytes SampleBytes() {
   const std::string text = ReadFileText(QPW_SAMPLE_PATH);
@@ -30,9 +32,10 @@ Bytes SampleBytes() {
 }
 
 // Checks the run of qpwview on `path`: one of `allowed` exit statuses, and
-// either output and no message (status 0) or one line "qpwview: PATH: ...".
-void ExpectOutcome(const std::string &path, const std::vector<std::string> &options,
-                   const std::vector<int> &allowed) {
+// either output and no message (status 0) or one line "qpwview: PATH: ...";
+// no output but for a notebook the library read part of (statuses 3 and 6).
+ProgramRun ExpectOutcome(const std::string &path, const std::vector<std::string> &options,
+                         const std::vector<int> &allowed) {
   std::vector<std::string> args = options;
   args.push_back(path);
   const ProgramRun run = RunQpwview(args);
@@ -42,11 +45,27 @@ void ExpectOutcome(const std::string &path, const std::vector<std::string> &opti
   if (run.exitCode == kDone) {
     EXPECT_NE(run.out, "");
     EXPECT_EQ(run.err, "");
-    return;
+    return run;
   }
   EXPECT_EQ(run.err.rfind("qpwview: " + path + ": ", 0), 0u) << run.err;
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
-  EXPECT_EQ(run.out, "");
+  if (run.exitCode == kIncomplete) {
+    EXPECT_EQ(run.err.rfind("qpwview: " + path + ": incomplete: ", 0), 0u) << run.err;
+  } else if (run.exitCode != kRefused) {
+    EXPECT_EQ(run.out, "");
+  }
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string &text) {
+  std::vector<std::string> lines;
+  for (size_t pos = 0; pos < text.size();) {
+    size_t end = text.find('\n', pos);
+    end = end == std::string::npos ? text.size() : end;
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return lines;
 }
 
 // The start of every record of a well-framed notebook, and its end.
@@ -91,23 +110,24 @@ TEST(BadInput, EveryKindGivesOneLineOrACompleteRead) {
   headerThenZeros.resize(1 << 20, 0);
   std::vector<BadFile> files = {
       {"one-byte", {0x00}, {}, {kCannotRead}},
-      {"header-only", header, {}, {kCannotRead}},
+      {"header-only", header, {}, {kRefused}},
+      {"header-only-strict", header, {"--strict"}, {kCannotRead}},
       {"zeros", Bytes(1 << 20, 0), {}, {kCannotRead}},
-      {"header-then-zeros", headerThenZeros, {}, {kCannotRead, kRefused}},
+      {"header-then-zeros", headerThenZeros, {}, {kCannotRead, kRefused, kIncomplete}},
       {"version-1001-as-1429", sample, {"--id", "1429"}, {kRefused}},
   };
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     files.push_back({"random-" + std::to_string(seed),
                      RandomBytes(seed, seed * 397),
                      {},
-                     {kDone, kCannotRead, kRefused}});
+                     {kDone, kCannotRead, kRefused, kIncomplete}});
     Bytes framed = header;
     const Bytes rest = RandomBytes(seed + 100, seed * 211);
     framed.insert(framed.end(), rest.begin(), rest.end());
     files.push_back({"random-after-header-" + std::to_string(seed),
                      framed,
                      {},
-                     {kDone, kCannotRead, kRefused}});
+                     {kDone, kCannotRead, kRefused, kIncomplete}});
   }
   const std::string dir = MakeTempDir();
   for (const BadFile &f : files) {
@@ -140,12 +160,33 @@ TEST(BadInput, TheSampleCutAtEveryRecordBoundaryAndInsideEveryRecord) {
     cuts.push_back(starts[i]);
     cuts.push_back(starts[i] + (starts[i + 1] - starts[i]) / 2);
   }
+  // A cut notebook gives what the library reads of it (a record cut through
+  // reads on as the end of the file gives it); cut right before its
+  // end-of-file record, the sample gives every cell of the whole one.
   const std::string path = MakeTempDir() + "/cut.qpw";
+  WriteFileBytes(path, sample);
+  const std::vector<std::string> whole = Lines(RunQpwview({"--format", "cells", path}).out);
+  const std::set<std::string> cells(whole.begin(), whole.end());
+  size_t kept = 0;
   for (const size_t cut : cuts) {
     SCOPED_TRACE("cut at " + std::to_string(cut));
     WriteFileBytes(path, Bytes(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(cut)));
-    ExpectOutcome(path, {}, {kCannotRead});
+    ExpectOutcome(path, {"--strict"}, {kCannotRead});
+    const ProgramRun json =
+        ExpectOutcome(path, {"--format", "json"}, {kCannotRead, kRefused, kIncomplete});
+    if (json.exitCode == kIncomplete) {
+      EXPECT_NE(json.out.find("\n  \"complete\": false,\n  \"incomplete\": "), std::string::npos);
+      EXPECT_EQ(json.out.substr(json.out.size() - 4), "\"\n}\n");
+    }
+    const ProgramRun run =
+        ExpectOutcome(path, {"--format", "cells"}, {kCannotRead, kRefused, kIncomplete});
+    size_t same = 0;
+    for (const std::string &line : Lines(run.out)) {
+      same += cells.count(line);
+    }
+    kept = std::max(kept, same);
   }
+  EXPECT_EQ(kept, whole.size());
 }
 
 }  // namespace

@@ -1,0 +1,293 @@
+#include "host/model/notebook_model.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "host/show/escape.h"
+#include "qpwfilter.h"
+
+namespace qpwhost {
+
+namespace {
+
+// The library lowers the host's columns to 255, the last column of a sheet.
+constexpr uint32_t kLastColumn = 255;
+
+uint16_t U16At(const std::vector<uint8_t> &r, size_t offset) {
+  return offset + 2 <= r.size() ? static_cast<uint16_t>(r[offset] | (r[offset + 1] << 8)) : 0;
+}
+
+uint32_t U32At(const std::vector<uint8_t> &r, size_t offset) {
+  return offset + 4 <= r.size() ? static_cast<uint32_t>(U16At(r, offset)) |
+                                      (static_cast<uint32_t>(U16At(r, offset + 2)) << 16)
+                                : 0;
+}
+
+std::string_view Bytes(const std::vector<uint8_t> &v) {
+  return {reinterpret_cast<const char *>(v.data()), v.size()};
+}
+
+// The column letters of a ColumnInfo record, up to their NUL.
+std::string_view ColumnLetters(const std::vector<uint8_t> &r) {
+  constexpr size_t kNameBytes = QPW_COLUMN_INFO_SIZE - QPW_COLUMN_NAME;
+  if (r.size() < QPW_COLUMN_INFO_SIZE) {
+    return {};
+  }
+  std::string_view name(reinterpret_cast<const char *>(r.data()) + QPW_COLUMN_NAME, kNameBytes);
+  return name.substr(0, name.find('\0'));
+}
+
+// The last column of a row as the library delivers it: the sheet's last
+// column or the host's, whichever is smaller.
+uint32_t EmitLastColumn(const NotebookModel &m) {
+  const auto &columns = m.sheet.columns;
+  uint32_t lastCol = columns.empty() ? 0 : static_cast<uint32_t>(columns.size() - 1);
+  return std::min(lastCol, m.hostLast);
+}
+
+void BeginSheet(NotebookModel *m) {
+  if (m->begun) {
+    return;
+  }
+  m->begun = true;
+  m->sheet.dateOrigin = m->dateOrigin;
+  for (Writer *w : m->writers) {
+    m->sheet.measure = w->NeedsMeasure() ? m->measure : nullptr;
+    w->BeginSheet(m->sheet);
+  }
+  m->sheet.measure = nullptr;
+}
+
+void FlushRow(NotebookModel *m) {
+  if (!m->rowHasCells) {
+    return;
+  }
+  size_t end = m->cells.size();
+  while (end > 0 && IsBlank(m->cells[end - 1])) {
+    --end;
+  }
+  m->cells.resize(end);
+  const RowCells row{m->row, m->cells};
+  for (Writer *w : m->writers) {
+    w->Row(m->sheet, row);
+  }
+  m->cells.clear();
+  m->rowHasCells = false;
+}
+
+void PlacePending(NotebookModel *m) {
+  DocCell cell = std::move(m->pending);
+  m->pending = DocCell{};
+  if (cell.kind == CellKind::kText) {
+    cell.text = Latin1ToUtf8(m->pendingText);
+    cell.shown = cell.text;
+  }
+  m->pendingText.clear();
+  if (IsBlank(cell) || m->column < m->sheet.firstColumn) {
+    return;
+  }
+  uint32_t index = m->column - m->sheet.firstColumn;
+  if (index >= m->sheet.columnCount) {
+    return;
+  }
+  if (m->cells.size() <= index) {
+    m->cells.resize(index + 1);
+  }
+  m->cells[index] = std::move(cell);
+  m->rowHasCells = true;
+}
+
+void StartSection(uint16_t type, NotebookModel *m) {
+  EndSection(m);
+  m->inSection = true;
+  m->graph = type == QPW_SECTION_GRAPH;
+  m->begun = false;
+  if (m->graph) {
+    m->graphInfo = GraphInfo{m->sections, ++m->graphs, {}};
+    m->drawing = Drawing{};
+  } else {
+    m->sheet = SheetInfo{};
+    m->sheet.section = m->sections;
+    m->sheet.number = ++m->sheets;
+  }
+  ++m->sections;
+  m->row = 0;
+  m->column = 0;
+  m->cells.clear();
+  m->rowHasCells = false;
+  m->pending = DocCell{};
+  m->pendingText.clear();
+}
+
+void OnQueryHost(uint32_t first, uint32_t last, NotebookModel *m) {
+  m->hostFirst = std::min(first, kLastColumn);
+  m->hostLast = std::min(last, kLastColumn);
+  if (!m->inSection || m->graph) {
+    return;
+  }
+  if (!m->begun) {
+    uint32_t emitLast = EmitLastColumn(*m);
+    m->sheet.firstColumn = m->hostFirst;
+    if (m->hostFirst > m->hostLast) {
+      m->sheet.columnCount = 0;
+    } else {
+      // A first column beyond the sheet still gets one (empty) cell per row.
+      m->sheet.columnCount = emitLast >= m->hostFirst ? emitLast - m->hostFirst + 1 : 1;
+    }
+    BeginSheet(m);
+  }
+  m->column = std::max(m->column, m->hostFirst);
+}
+
+void OnDataCell(const DataCellFields &cell, NotebookModel *m) {
+  DocCell &c = m->pending;
+  c = DocCell{};
+  c.fields = cell;
+  c.kind = cell.kind == QPW_CELL_INTEGER ? CellKind::kInteger
+           : cell.kind == QPW_CELL_FLOAT ? CellKind::kFloat
+                                         : CellKind::kEmpty;
+  c.shown = ShownText(cell, m->dateOrigin);
+  c.alignment = cell.alignment;
+  c.attributes = cell.attributes;
+  m->pendingText.clear();
+}
+
+void OnTextCell(uint16_t alignment, uint16_t attributes, std::string_view bytes,
+                NotebookModel *m) {
+  m->pending = DocCell{};
+  m->pending.kind = CellKind::kText;
+  m->pending.alignment = alignment;
+  m->pending.attributes = attributes;
+  m->pendingText.assign(bytes.data(), bytes.size());
+}
+
+// Kind 4 places the cell delivered since the last break and moves to the next
+// position; kinds 3 and 2 end the section.
+void OnBreak(uint32_t kind, NotebookModel *m) {
+  if (kind == QPW_BREAK_SECTION || kind == QPW_BREAK_LAST_SECTION) {
+    EndSection(m);
+    return;
+  }
+  if (kind != QPW_BREAK_CELL || !m->inSection || m->graph) {
+    return;
+  }
+  BeginSheet(m);
+  PlacePending(m);
+  m->column += 1;
+  if (m->column > EmitLastColumn(*m)) {
+    FlushRow(m);
+    m->column = m->hostFirst;
+    m->row += 1;
+  }
+}
+
+}  // namespace
+
+std::string ColumnName(uint32_t column) {
+  std::string letters;
+  int64_t n = column;
+  while (n >= 0) {
+    letters.insert(letters.begin(), static_cast<char>('A' + n % 26));
+    n = n / 26 - 1;
+  }
+  return letters;
+}
+
+std::string CellAddress(uint32_t column, uint32_t row) {
+  return ColumnName(column) + std::to_string(static_cast<uint64_t>(row) + 1);
+}
+
+std::string SectionLabel(bool graph, const std::string &name, uint32_t number) {
+  if (!name.empty()) {
+    return name;
+  }
+  return (graph ? "Graph " : "Sheet ") + std::to_string(number);
+}
+
+DocColumn ShownColumn(const SheetInfo &sheet, uint32_t index) {
+  uint32_t column = sheet.firstColumn + index;
+  if (column < sheet.columns.size()) {
+    return sheet.columns[column];
+  }
+  return DocColumn{ColumnName(column), 9};
+}
+
+void StartModel(const std::vector<Writer *> &writers, NotebookModel *m) {
+  *m = NotebookModel{};
+  m->writers = writers;
+  m->dateOrigin = QPW_DATE_ORIGIN_JULIAN_DAY;
+}
+
+void EndSection(NotebookModel *m) {
+  if (!m->inSection) {
+    return;
+  }
+  m->inSection = false;
+  if (m->graph) {
+    for (Writer *w : m->writers) {
+      w->Graph(m->graphInfo, m->drawing);
+    }
+    m->drawing = Drawing{};
+    return;
+  }
+  BeginSheet(m);
+  // A reading that stopped inside a row still shows the row's cells.
+  FlushRow(m);
+  for (Writer *w : m->writers) {
+    w->EndSheet(m->sheet);
+  }
+}
+
+void ApplyCall(const HostCall &call, NotebookModel *m) {
+  for (Writer *w : m->writers) {
+    w->Call(call);
+  }
+  switch (call.id) {
+    case SO_SET_SECTION_TYPE:
+      StartSection(static_cast<uint16_t>(call.args[0]), m);
+      break;
+    case SO_SET_SECTION_NAME:
+      if (m->inSection) {
+        (m->graph ? m->graphInfo.name : m->sheet.name) = Latin1ToUtf8(Bytes(call.text));
+      }
+      break;
+    case SO_EMIT_COLUMN:
+      if (m->inSection && !m->graph && !m->begun) {
+        m->sheet.columns.push_back(
+            DocColumn{Latin1ToUtf8(ColumnLetters(call.record)), U32At(call.record, QPW_COLUMN_WIDTH)});
+      }
+      break;
+    case SO_SET_DATE_ORIGIN:
+      m->dateOrigin = call.args[0];
+      break;
+    case SO_QUERY_HOST:
+      if (call.args[0] == 1) {
+        OnQueryHost(call.answer & 0xFFFFu, call.answer >> 16, m);
+      }
+      break;
+    case SO_EMIT_DATA_CELL:
+      if (call.record.size() >= QPW_DATA_CELL_SIZE) {
+        OnDataCell(DecodeDataCell(call.record.data()), m);
+      }
+      break;
+    case SO_EMIT_TEXT_CELL:
+      OnTextCell(U16At(call.record, QPW_TEXT_ALIGNMENT), U16At(call.record, QPW_TEXT_ATTRIBUTES),
+                 Bytes(call.text), m);
+      break;
+    case SO_EMIT_TEXT_MORE:
+      if (m->pending.kind == CellKind::kText) {
+        m->pendingText.append(Bytes(call.text));
+      }
+      break;
+    case SO_EMIT_BREAK:
+      OnBreak(call.args[0], m);
+      break;
+    default:
+      break;
+  }
+  if (m->inSection && m->graph) {
+    ApplyDrawingCall(call, &m->drawing);
+  }
+}
+
+}  // namespace qpwhost

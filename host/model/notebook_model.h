@@ -1,0 +1,51 @@
+// Turns the library's routine calls into what writers receive: sections,
+// sheet rows as they complete, graph drawings. It holds one row and one
+// graph's drawing at a time, never a whole sheet.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/model/writer.h"
+#include "host/session/host_calls.h"
+
+namespace qpwhost {
+
+struct NotebookModel {
+  std::vector<Writer *> writers;
+  const SheetMeasure *measure = nullptr;  // handed to writers that ask for it
+
+  // The section being read.
+  bool inSection = false;
+  bool graph = false;
+  bool begun = false;  // BeginSheet has been sent for the sheet
+  size_t sections = 0;
+  uint32_t sheets = 0;
+  uint32_t graphs = 0;
+  SheetInfo sheet;
+  GraphInfo graphInfo;
+  Drawing drawing;
+  uint32_t dateOrigin = 0;
+
+  // Where the next cell goes, and the row being filled.
+  uint32_t hostFirst = 0;  // last answer to question 1, cut to the sheet's columns
+  uint32_t hostLast = 255;
+  uint32_t row = 0;
+  uint32_t column = 0;
+  std::vector<DocCell> cells;
+  bool rowHasCells = false;
+  DocCell pending;
+  std::string pendingText;  // bytes of the text cell being joined
+};
+
+// Starts a model that feeds `writers`.
+void StartModel(const std::vector<Writer *> &writers, NotebookModel *m);
+
+// Applies one routine call: writers see it as a call, and as what it completes.
+void ApplyCall(const HostCall &call, NotebookModel *m);
+
+// Ends the section in progress, if any (a reading that stopped inside it).
+void EndSection(NotebookModel *m);
+
+}  // namespace qpwhost

@@ -1,0 +1,124 @@
+#include "host/model/notebook_read.h"
+
+#include "host/model/measure.h"
+#include "host/model/notebook_model.h"
+#include "host/session/problems.h"
+
+namespace qpwhost {
+
+namespace {
+
+// Counts what the writers were given, for the message of a notebook that
+// ends early.
+class Counter : public Writer {
+ public:
+  explicit Counter(ReadOutcome *outcome) : outcome_(outcome) {}
+  void BeginSheet(const SheetInfo &) override { ++outcome_->sheets; }
+  void Row(const SheetInfo &, const RowCells &row) override {
+    for (const DocCell &c : row.cells) {
+      outcome_->cells += IsBlank(c) ? 0u : 1u;
+    }
+  }
+  void Graph(const GraphInfo &, const Drawing &) override { ++outcome_->graphs; }
+
+ private:
+  ReadOutcome *outcome_;
+};
+
+// The reading of a notebook whose sections are measured before they are
+// written: each section is read to its end into the measurer, its start
+// restored, and read again into the writers.
+struct TwoPass {
+  bool enabled = false;
+  bool measuring = false;
+  SavedPosition start;
+  Measurer measurer;
+  NotebookModel measureModel;
+};
+
+void StartMeasuring(Session &session, TwoPass *p) {
+  p->start = SavePosition(session);
+  p->measuring = true;
+}
+
+void StartWriting(Session &session, TwoPass *p) {
+  RestorePosition(session, p->start);
+  p->measuring = false;
+}
+
+bool SectionEnded(const Session &session) {
+  return session.finished || !session.sectionStarted;
+}
+
+}  // namespace
+
+ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest &request,
+                         const NotebookInfo &info, const std::vector<Writer *> &writers) {
+  ReadOutcome outcome;
+  Counter counter(&outcome);
+  std::vector<Writer *> all = writers;
+  all.push_back(&counter);
+  NotebookModel model;
+  StartModel(all, &model);
+  TwoPass twoPass;
+  for (const Writer *w : writers) {
+    twoPass.enabled = twoPass.enabled || w->NeedsMeasure();
+  }
+  StartModel({&twoPass.measurer}, &twoPass.measureModel);
+  model.measure = &twoPass.measurer.measure();
+
+  SessionOptions options;
+  options.firstColumn = request.firstColumn;
+  options.lastColumn = request.lastColumn;
+  options.pauseEvery = request.pauseEvery;
+  options.maxReads = request.maxReads;
+  options.observer = [&](const HostCall &call) {
+    ApplyCall(call, twoPass.measuring ? &twoPass.measureModel : &model);
+  };
+  options.onOpen = [&](Session &session) {
+    outcome.opened = true;
+    for (Writer *w : writers) {
+      w->BeginNotebook(info);
+    }
+    if (twoPass.enabled) {
+      StartMeasuring(session, &twoPass);
+    }
+  };
+  options.onRead = [&](Session &session) {
+    if (!twoPass.enabled || !SectionEnded(session)) {
+      return;
+    }
+    if (twoPass.measuring) {
+      StartWriting(session, &twoPass);
+    } else if (!session.finished) {
+      StartMeasuring(session, &twoPass);
+    }
+  };
+  options.onStop = [&](Session &session) {
+    if (!twoPass.measuring) {
+      return false;
+    }
+    EndSection(&twoPass.measureModel);
+    StartWriting(session, &twoPass);
+    return true;
+  };
+  outcome.session = RunSession(api, file, request.fileId, options);
+  EndSection(&model);
+  outcome.refusal = RefusalProblem(outcome.session, request.fileId);
+  outcome.sectionFault = SectionProblem(outcome.session);
+  return outcome;
+}
+
+std::string EndNotebook(const ReadEnd &end, const std::vector<Writer *> &writers) {
+  for (Writer *w : writers) {
+    w->EndNotebook(end);
+  }
+  for (const Writer *w : writers) {
+    if (std::string failure = w->Failure(); !failure.empty()) {
+      return failure;
+    }
+  }
+  return {};
+}
+
+}  // namespace qpwhost

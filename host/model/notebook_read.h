@@ -1,0 +1,45 @@
+// Reads a notebook through the library into writers: the host library's one
+// entry for front ends. Sheets reach the writers row by row; when a writer
+// asks for a sheet's measure, each section is read twice through the
+// library's own save and restore (measured, then written), never copied.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/model/writer.h"
+#include "host/session/filter_api.h"
+#include "host/session/session.h"
+
+namespace qpwhost {
+
+struct ReadRequest {
+  uint32_t fileId = QPW_FILE_ID_QPW;
+  uint16_t firstColumn = 0;  // the column range answered to question 1
+  uint16_t lastColumn = 255;
+  uint32_t pauseEvery = 0;  // answer every Nth cell break with 1; 0 never
+  uint64_t maxReads = uint64_t{1} << 26;
+};
+
+// What a reading delivered, and how it ended.
+struct ReadOutcome {
+  SessionResult session;
+  bool opened = false;       // the open succeeded and the writers saw BeginNotebook
+  std::string refusal;       // the library refused or could not go on ("" if not)
+  std::string sectionFault;  // a section that could not be set up ("" if none)
+  uint32_t sheets = 0;       // sections written
+  uint32_t graphs = 0;
+  uint64_t cells = 0;  // non-blank cells written
+};
+
+// Runs the notebook behind `file` and hands what it delivers to `writers`,
+// BeginNotebook first, once the open succeeded. EndNotebook is left to the
+// caller, who knows more of how the notebook ended (the file's own framing).
+ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest &request,
+                         const NotebookInfo &info, const std::vector<Writer *> &writers);
+
+// Ends every writer's notebook; the first failure of a writer, or "".
+std::string EndNotebook(const ReadEnd &end, const std::vector<Writer *> &writers);
+
+}  // namespace qpwhost

@@ -1,0 +1,92 @@
+// What a writer receives of a notebook: its sections in order, a sheet row by
+// row as the library completes it, a graph as its drawing, and how the
+// reading ended. A writer keeps what it needs of one row at most; one that
+// must know a sheet's extent before its first row asks for the measure, which
+// the reader takes in a first pass over the section.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/model/cells.h"
+#include "host/model/drawing.h"
+#include "host/session/host_calls.h"
+
+namespace qpwhost {
+
+struct NotebookInfo {
+  std::string title;  // the notebook's file name, for page titles
+};
+
+// The extent of a sheet: its used range within the columns shown, and the
+// widest shown text of each column.
+struct SheetMeasure {
+  uint32_t rows = 0;     // rows up to the last with a non-blank cell
+  uint32_t columns = 0;  // shown columns up to the last with a non-blank cell
+  std::vector<size_t> widths;  // characters, per shown column (PlainText of the shown text)
+};
+
+struct SheetInfo {
+  size_t section = 0;   // index among all sections, from 0
+  uint32_t number = 0;  // 1, 2, ... among the sheets
+  std::string name;     // UTF-8; empty when the library sent none
+  std::vector<DocColumn> columns;  // as sent, from column 0
+  // Columns shown: firstColumn .. firstColumn + columnCount - 1 (the range the
+  // host asked for, within the sheet).
+  uint32_t firstColumn = 0;
+  uint32_t columnCount = 0;
+  uint32_t dateOrigin = 0;                // Julian day number of serial 0
+  const SheetMeasure *measure = nullptr;  // set for writers that ask for it
+};
+
+// One row: cells[i] is the cell of column firstColumn + i; the row ends with
+// its last non-blank cell, and rows without one are not sent.
+struct RowCells {
+  uint32_t row = 0;  // 0-based
+  const std::vector<DocCell> &cells;
+};
+
+struct GraphInfo {
+  size_t section = 0;   // index among all sections, from 0
+  uint32_t number = 0;  // 1, 2, ... among the graphs
+  std::string name;     // UTF-8
+};
+
+// How a reading ended.
+struct ReadEnd {
+  bool complete = true;
+  std::string reason;  // when incomplete: one line on where and why it ended
+};
+
+// The label of a section in listings: its name, or "Sheet N" / "Graph N".
+std::string SectionLabel(bool graph, const std::string &name, uint32_t number);
+inline std::string SectionLabel(const SheetInfo &s) {
+  return SectionLabel(false, s.name, s.number);
+}
+inline std::string SectionLabel(const GraphInfo &g) {
+  return SectionLabel(true, g.name, g.number);
+}
+
+// The column a sheet shows at `index` (0-based from firstColumn): the column
+// sent for it, or its letters and the default width of 9.
+DocColumn ShownColumn(const SheetInfo &sheet, uint32_t index);
+
+class Writer {
+ public:
+  virtual ~Writer() = default;
+  // True when BeginSheet must carry the sheet's measure.
+  virtual bool NeedsMeasure() const { return false; }
+  // Every routine call of the reading, once its answer is set.
+  virtual void Call(const HostCall &) {}
+  virtual void BeginNotebook(const NotebookInfo &) {}
+  virtual void BeginSheet(const SheetInfo &) {}
+  virtual void Row(const SheetInfo &, const RowCells &) {}
+  virtual void EndSheet(const SheetInfo &) {}
+  virtual void Graph(const GraphInfo &, const Drawing &) {}
+  virtual void EndNotebook(const ReadEnd &) {}
+  // "" while all is well; else why the output could not be written.
+  virtual std::string Failure() const { return {}; }
+};
+
+}  // namespace qpwhost

@@ -1,0 +1,60 @@
+// The cell listing: JSON Lines, one object for each non-blank cell, the long
+// form that data tools load and that streams at any size.
+#include <string>
+
+#include "host/show/escape.h"
+#include "host/write/writers.h"
+
+namespace qpwhost {
+
+namespace {
+
+class CellsWriter : public Writer {
+ public:
+  explicit CellsWriter(std::ostream &out) : out_(out) {}
+
+  void BeginSheet(const SheetInfo &s) override {
+    prefix_ = "{\"sheet\": " + std::to_string(s.number) + ", \"name\": " + JsonText(s.name);
+  }
+
+  void Row(const SheetInfo &s, const RowCells &row) override {
+    for (size_t i = 0; i < row.cells.size(); ++i) {
+      const DocCell &c = row.cells[i];
+      if (IsBlank(c)) {
+        continue;
+      }
+      const uint32_t column = s.firstColumn + static_cast<uint32_t>(i);
+      out_ << prefix_ << ", \"address\": \"" << CellAddress(column, row.row)
+           << "\", \"row\": " << row.row + 1 << ", \"column\": " << column + 1
+           << ", \"kind\": " << Kind(c) << ", \"value\": " << Value(c)
+           << ", \"shown\": " << JsonText(c.shown) << "}\n";
+    }
+  }
+
+  std::string Failure() const override {
+    return out_ ? std::string() : "the output cannot be written";
+  }
+
+ private:
+  static const char *Kind(const DocCell &c) {
+    return c.kind == CellKind::kText      ? "\"text\""
+           : c.kind == CellKind::kInteger ? "\"integer\""
+                                          : "\"float\"";
+  }
+  static std::string Value(const DocCell &c) {
+    return c.kind == CellKind::kText      ? JsonText(c.text)
+           : c.kind == CellKind::kInteger ? std::to_string(c.fields.intValue)
+                                          : JsonDouble(c.fields.floatValue);
+  }
+
+  std::ostream &out_;
+  std::string prefix_;
+};
+
+}  // namespace
+
+std::unique_ptr<Writer> MakeCellsWriter(std::ostream &out) {
+  return std::make_unique<CellsWriter>(out);
+}
+
+}  // namespace qpwhost

@@ -1,0 +1,158 @@
+// The CSV form (RFC 4180): the first sheet on a stream, or every sheet as a
+// file of a directory with an index of the sections.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "host/show/escape.h"
+#include "host/write/writers.h"
+
+namespace qpwhost {
+
+namespace {
+
+// Writes a sheet's rows as CSV records, the rows without cells included.
+struct CsvRows {
+  uint32_t columns = 0;
+  uint32_t nextRow = 0;
+
+  void Begin(const SheetInfo &s) {
+    columns = s.columnCount;
+    nextRow = 0;
+  }
+
+  void Write(const RowCells &row, std::ostream &out) {
+    for (; nextRow < row.row; ++nextRow) {
+      out << std::string(columns > 0 ? columns - 1 : 0, ',') << "\r\n";
+    }
+    for (uint32_t i = 0; i < columns; ++i) {
+      if (i != 0) {
+        out << ',';
+      }
+      if (i < row.cells.size()) {
+        out << CsvField(row.cells[i].shown);
+      }
+    }
+    out << "\r\n";
+    nextRow = row.row + 1;
+  }
+};
+
+class CsvWriter : public Writer {
+ public:
+  explicit CsvWriter(std::ostream &out) : out_(out) {}
+
+  void BeginSheet(const SheetInfo &s) override {
+    if (++sheets_ == 1) {
+      rows_.Begin(s);
+    }
+  }
+  void Row(const SheetInfo &, const RowCells &row) override {
+    if (sheets_ == 1) {
+      rows_.Write(row, out_);
+    }
+  }
+  std::string Failure() const override {
+    return out_ ? std::string() : "the output cannot be written";
+  }
+
+ private:
+  std::ostream &out_;
+  uint32_t sheets_ = 0;
+  CsvRows rows_;
+};
+
+class CsvFilesWriter : public Writer {
+ public:
+  explicit CsvFilesWriter(std::string dir) : dir_(std::move(dir)) {}
+
+  void BeginNotebook(const NotebookInfo &) override {
+    if (mkdir(dir_.c_str(), 0777) != 0 && errno != EEXIST) {
+      Fail(dir_ + ": cannot create the directory: " + std::strerror(errno));
+      return;
+    }
+    // The index lists every section, graphs too, with the file of each sheet.
+    indexPath_ = dir_ + "/" + kCsvIndexName;
+    index_.open(indexPath_, std::ios::binary | std::ios::trunc);
+    index_ << "type,number,name,file\r\n";
+  }
+
+  void BeginSheet(const SheetInfo &s) override {
+    const std::string file = CsvFileName(s.number);
+    index_ << "sheet," << s.number << ',' << CsvField(SectionLabel(s)) << ',' << file << "\r\n";
+    path_ = dir_ + "/" + file;
+    if (failure_.empty()) {
+      sheet_.open(path_, std::ios::binary | std::ios::trunc);
+    }
+    rows_.Begin(s);
+  }
+
+  void Row(const SheetInfo &, const RowCells &row) override {
+    if (sheet_.is_open()) {
+      rows_.Write(row, sheet_);
+    }
+  }
+
+  void EndSheet(const SheetInfo &) override {
+    if (!failure_.empty()) {
+      return;
+    }
+    sheet_.close();
+    if (!sheet_) {
+      Fail(path_ + ": cannot be written");
+    }
+    sheet_.clear();
+  }
+
+  void Graph(const GraphInfo &g, const Drawing &) override {
+    index_ << "graph," << g.number << ',' << CsvField(SectionLabel(g)) << ",\r\n";
+  }
+
+  void EndNotebook(const ReadEnd &) override {
+    if (!index_.is_open()) {
+      return;
+    }
+    index_.close();
+    if (!index_) {
+      Fail(indexPath_ + ": cannot be written");
+    }
+  }
+
+  std::string Failure() const override { return failure_; }
+
+ private:
+  void Fail(const std::string &cause) {
+    if (failure_.empty()) {
+      failure_ = cause;
+    }
+  }
+
+  std::string dir_;
+  std::string indexPath_;
+  std::ofstream index_;
+  std::string path_;
+  std::ofstream sheet_;
+  CsvRows rows_;
+  std::string failure_;
+};
+
+}  // namespace
+
+std::string CsvFileName(uint32_t number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "sheet-%02u.csv", number);
+  return name;
+}
+
+std::unique_ptr<Writer> MakeCsvWriter(std::ostream &out) {
+  return std::make_unique<CsvWriter>(out);
+}
+
+std::unique_ptr<Writer> MakeCsvFilesWriter(const std::string &dir) {
+  return std::make_unique<CsvFilesWriter>(dir);
+}
+
+}  // namespace qpwhost

@@ -1,0 +1,29 @@
+// The trace form: every host routine call as one JSON line, in call order.
+#include "host/write/trace.h"
+#include "host/write/writers.h"
+
+namespace qpwhost {
+
+namespace {
+
+class TraceWriter : public Writer {
+ public:
+  explicit TraceWriter(std::ostream &out) : out_(out) {}
+
+  void Call(const HostCall &call) override { out_ << FormatTraceLine(call) << '\n'; }
+
+  std::string Failure() const override {
+    return out_ ? std::string() : "the output cannot be written";
+  }
+
+ private:
+  std::ostream &out_;
+};
+
+}  // namespace
+
+std::unique_ptr<Writer> MakeTraceWriter(std::ostream &out) {
+  return std::make_unique<TraceWriter>(out);
+}
+
+}  // namespace qpwhost

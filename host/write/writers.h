@@ -1,0 +1,60 @@
+// The output forms, one writer each, and the table that names them.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "host/model/writer.h"
+
+namespace qpwhost {
+
+// Every sheet as an aligned text table of its used range, with column letters
+// and row numbers; graphs by name.
+std::unique_ptr<Writer> MakeTextWriter(std::ostream &out);
+
+// The first sheet as CSV (RFC 4180, CRLF line ends): its shown texts, one
+// record per row up to the last row with a cell, every record as wide as the
+// columns shown.
+std::unique_ptr<Writer> MakeCsvWriter(std::ostream &out);
+
+// Every sheet as DIR/sheet-NN.csv, NN its number from 01 (names never come
+// from the notebook), and DIR/sections.csv listing every section (type,
+// number, name, file; graphs have no file). Creates DIR when it is missing.
+std::unique_ptr<Writer> MakeCsvFilesWriter(const std::string &dir);
+
+constexpr const char *kCsvIndexName = "sections.csv";
+
+// The file name of sheet number n in a CSV directory: "sheet-01.csv".
+std::string CsvFileName(uint32_t number);
+
+// The whole notebook as one JSON object (shape in the README).
+std::unique_ptr<Writer> MakeJsonWriter(std::ostream &out);
+
+// JSON Lines, one object for each non-blank cell: sheet, name, address, row,
+// column (from 1), kind, value, shown.
+std::unique_ptr<Writer> MakeCellsWriter(std::ostream &out);
+
+// One self-contained HTML5 page: sheets as tables of their used range,
+// graphs inline; titled with the notebook's file name.
+std::unique_ptr<Writer> MakeHtmlWriter(std::ostream &out);
+
+// Each graph section as DIR/graph-NN.svg (NN from 01, in section order),
+// titled with its label; creates DIR when it is missing.
+std::unique_ptr<Writer> MakeSvgFilesWriter(const std::string &dir);
+
+// Every host routine call as one JSON line.
+std::unique_ptr<Writer> MakeTraceWriter(std::ostream &out);
+
+// The forms that write one stream, by the name --format gives them.
+struct StreamForm {
+  const char *name;
+  std::unique_ptr<Writer> (*make)(std::ostream &out);
+};
+extern const StreamForm kStreamForms[];
+extern const size_t kStreamFormCount;
+
+// The form of that name, or nullptr.
+const StreamForm *FindStreamForm(const std::string &name);
+
+}  // namespace qpwhost
