@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all configure build run picture test test32 test-sanitize fuzz bench bench-check clean format format-check
+.PHONY: all configure build run picture test test32 test-sanitize test-tsan fuzz bench bench-check clean format format-check
 
 all: build
 
@@ -45,6 +45,14 @@ test-sanitize:
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+
+# Different notebooks read at once on eight threads under ThreadSanitizer
+# (clang), in build-tsan/: the one test of reads on several threads.
+test-tsan:
+	cmake -S . -B build-tsan -DQPW_TSAN=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
+	cmake --build build-tsan -j $(JOBS) --target test_threads
+	TSAN_OPTIONS=halt_on_error=1 build-tsan/test_threads
 
 # Valgrind's memcheck over the sample notebook through qpwview: every output
 # form, and the resume check.

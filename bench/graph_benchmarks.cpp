@@ -123,7 +123,7 @@ void RunDraw(benchmark::State &state, size_t index) {
 // The settings-data body as the record source hands it to the decoder.
 qpwb::ByteVector gSettingsBody;
 
-int32_t SettingsSource(uint16_t *length, const uint8_t **body) {
+int32_t SettingsSource(uint16_t *length, const uint8_t **body, FilterState *) {
   *length = static_cast<uint16_t>(gSettingsBody.size());
   *body = gSettingsBody.data();
   return 0;
@@ -135,7 +135,7 @@ void RunDecodeSettings(benchmark::State &state, size_t index) {
   auto converted = std::make_unique<qpw::ConvertedSettings>();
   for (auto _ : state) {
     *converted = qpw::ConvertedSettings{};
-    benchmark::DoNotOptimize(qpw::DecodeSettings(converted.get(), SettingsSource));
+    benchmark::DoNotOptimize(qpw::DecodeSettings(converted.get(), SettingsSource, nullptr));
   }
   state.SetBytesProcessed(static_cast<int64_t>(gSettingsBody.size()) * state.iterations());
 }

@@ -44,12 +44,12 @@ void AnalyseOne(const uint8_t *data, size_t size, FilterState *st) {
   }
 }
 
-// The body the settings record source hands out (the decoder's source takes no
-// argument of its own).
+// The body the settings record source hands out (the decode runs without a
+// state block, so the source is handed none).
 const uint8_t *g_settingsBody = nullptr;
 uint16_t g_settingsLength = 0;
 
-int32_t FuzzSettingsSource(uint16_t *length, const uint8_t **body) {
+int32_t FuzzSettingsSource(uint16_t *length, const uint8_t **body, FilterState *) {
   *length = g_settingsLength;
   *body = g_settingsBody;
   return 0;
@@ -110,7 +110,8 @@ void FuzzSettings(const uint8_t *data, size_t size) {
   g_settingsBody = body.get();
   g_settingsLength = static_cast<uint16_t>(kept);
   auto converted = std::make_unique<qpw::ConvertedSettings>();
-  Expect(qpw::DecodeSettings(converted.get(), FuzzSettingsSource) == 0, "the decode returns 0");
+  Expect(qpw::DecodeSettings(converted.get(), FuzzSettingsSource, nullptr) == 0,
+         "the decode returns 0");
   g_settingsBody = nullptr;
   FilterState *st = PxAllocProc();
   if (st == nullptr) {

@@ -24,9 +24,11 @@
  * valid only during the call. All wire records are little-endian byte layouts;
  * their offsets are given below as QPW_* constants and checked by the library.
  *
- * The library has no threads and takes no locks. Two notebooks must not be
- * read on two threads at the same time (the graph settings decoder uses
- * process-wide storage while it runs).
+ * The library has no threads and takes no locks, and keeps no state of its
+ * own: all a read changes lives in its FilterState, its LocalFile and memory
+ * the read allocated. So different notebooks (each with its own FilterState)
+ * may be read on different threads at the same time; the entry points of one
+ * FilterState are called from one thread at a time.
  *
  * This header compiles as C (C11) and as C++.
  */

@@ -133,8 +133,7 @@ void HandleSettings(FilterState *st) {
   if (converted == nullptr) {
     return;
   }
-  SetSettingsRecordState(st);
-  DecodeSettings(converted, ReadSettingsRecord);
+  DecodeSettings(converted, ReadSettingsRecord, st);
   ApplySettings(converted, st);
   PlatformFree(converted);
 }

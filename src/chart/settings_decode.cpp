@@ -10,24 +10,8 @@
 #include "notebook/record_types.h"
 
 namespace qpw {
-namespace {
 
-// The decoder's module-level storage: the bit reader of the stream being
-// expanded and the state block whose notebook the record source reads.
-struct SettingsDecoderStorage {
-  LzwBitReader reader;
-  FilterState *state;
-};
-SettingsDecoderStorage decoderStorage;
-
-}  // namespace
-
-void SetSettingsRecordState(FilterState *st) {
-  decoderStorage.state = st;
-}
-
-int32_t ReadSettingsRecord(uint16_t *length, const uint8_t **body) {
-  FilterState *st = decoderStorage.state;
+int32_t ReadSettingsRecord(uint16_t *length, const uint8_t **body, FilterState *st) {
   LocalFile *file = st->file;
   const uint16_t type = LocalGetWord(file);
   uint16_t bodyLength = LocalGetWord(file);
@@ -53,10 +37,10 @@ int32_t ReadSettingsRecord(uint16_t *length, const uint8_t **body) {
   return static_cast<int32_t>(type) - kRecSettingsData;
 }
 
-int16_t DecodeSettings(ConvertedSettings *converted, SettingsRecordSource source) {
+int16_t DecodeSettings(ConvertedSettings *converted, SettingsRecordSource source, FilterState *st) {
   uint16_t length = 0;
   const uint8_t *body = nullptr;
-  if (source(&length, &body) != 0) {
+  if (source(&length, &body, st) != 0) {
     return 0;
   }
   auto *work = static_cast<LzwWork *>(PlatformAlloc(kLzwWorkSize));
@@ -64,7 +48,8 @@ int16_t DecodeSettings(ConvertedSettings *converted, SettingsRecordSource source
     return 0;
   }
   uint8_t decoded[kStoredSettingsSize] = {};
-  LzwExpand(body, length, decoded, work, kStoredSettingsSize, &decoderStorage.reader);
+  LzwBitReader reader{};
+  LzwExpand(body, length, decoded, work, kStoredSettingsSize, &reader);
   // The expansion is finished: the working block holds the defaults now.
   auto *defaults = reinterpret_cast<uint8_t *>(work);
   BuildDefaultSettings(defaults);

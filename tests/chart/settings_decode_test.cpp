@@ -47,8 +47,7 @@ struct Decoded {
 Decoded DecodeRecords(const ByteVector &bytes) {
   ChartFile file(bytes);
   Decoded result;
-  SetSettingsRecordState(file.st());
-  EXPECT_EQ(DecodeSettings(result.converted.get(), ReadSettingsRecord), 0);
+  EXPECT_EQ(DecodeSettings(result.converted.get(), ReadSettingsRecord, file.st()), 0);
   result.endPos = file.Tell();
   return result;
 }
@@ -218,10 +217,9 @@ TEST(ReadSettingsRecord, KeepsTheFirst2050BodyBytes) {
     body[i] = static_cast<uint8_t>(i * 7);
   }
   ChartFile file(qpwb::NotebookBuilder().Record(730, body).Record(1).Bytes());
-  SetSettingsRecordState(file.st());
   uint16_t length = 0;
   const uint8_t *kept = nullptr;
-  EXPECT_EQ(ReadSettingsRecord(&length, &kept), 0);
+  EXPECT_EQ(ReadSettingsRecord(&length, &kept, file.st()), 0);
   EXPECT_EQ(length, kSettingsInBufSize);
   EXPECT_EQ(kept, file.st()->settingsInBuf);
   EXPECT_EQ(ByteVector(kept, kept + length), ByteVector(body.begin(), body.begin() + 2050));
@@ -231,10 +229,9 @@ TEST(ReadSettingsRecord, KeepsTheFirst2050BodyBytes) {
 TEST(ReadSettingsRecord, ABodyCutByTheEndOfTheFileReadsAs0xFF) {
   ByteVector bytes = qpwb::NotebookBuilder().RecordWithLength(730, 2000, {1, 2, 3}).Bytes();
   ChartFile file(bytes);
-  SetSettingsRecordState(file.st());
   uint16_t length = 0;
   const uint8_t *kept = nullptr;
-  EXPECT_EQ(ReadSettingsRecord(&length, &kept), 0);
+  EXPECT_EQ(ReadSettingsRecord(&length, &kept, file.st()), 0);
   ASSERT_EQ(length, 2000);
   EXPECT_EQ(ByteVector(kept, kept + 4), (ByteVector{1, 2, 3, 0xFF}));
   EXPECT_EQ(kept[1999], 0xFF);
