@@ -1,7 +1,10 @@
 #include "host/session/host_calls.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace qpwhost {
@@ -11,27 +14,55 @@ namespace {
 // a pointer on a 64-bit host. So the host keeps its handlers in this
 // process-wide table and installs the index (offset by a base) as userA and a
 // check value that changes with every installation as userB. It is the host's
-// one global, and is used from the library's single calling thread only.
+// one global. Notebooks are read on several threads at once, so the table is
+// guarded by its mutex: installation, removal and the lookup of every call.
+// A slot never moves, and it is not reused while it is live, so the handler
+// runs outside the lock: only its own session calls it, and that session
+// removes it once the library has returned for the last time.
 struct Registration {
   HostHandler handler;
   uint32_t userB = 0;
   bool live = false;
 };
-std::vector<Registration> gRegistry;
-uint64_t gFaults = 0;
-uint32_t gGeneration = 0;
+
+struct Registry {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Registration>> slots;
+  uint32_t generation = 0;
+};
+
+Registry &TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+std::atomic<uint64_t> gFaults{0};
 
 constexpr uint32_t kUserABase = 0x51500000u;
 constexpr uint32_t kUserBMask = 0xA5C3E187u;
 
-void Dispatch(HostCall &call, uint32_t userA, uint32_t userB) {
+// The live registration of these user values, or nullptr.
+Registration *Find(Registry &registry, uint32_t userA, uint32_t userB) {
   const uint32_t index = userA - kUserABase;
-  if (userA >= kUserABase && index < gRegistry.size() && gRegistry[index].live &&
-      gRegistry[index].userB == userB) {
-    gRegistry[index].handler(call);
+  if (userA < kUserABase || index >= registry.slots.size()) {
+    return nullptr;
+  }
+  Registration *r = registry.slots[index].get();
+  return r->live && r->userB == userB ? r : nullptr;
+}
+
+void Dispatch(HostCall &call, uint32_t userA, uint32_t userB) {
+  Registry &registry = TheRegistry();
+  Registration *found = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    found = Find(registry, userA, userB);
+  }
+  if (found != nullptr) {
+    found->handler(call);
     return;
   }
-  ++gFaults;
+  gFaults.fetch_add(1);
   std::fprintf(stderr, "host routine So%s called with user values %u, %u that were not installed\n",
                RoutineName(call.id), userA, userB);
 }
@@ -189,17 +220,21 @@ const char *RoutineName(int32_t id) {
 }
 
 HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostHandler handler) {
-  size_t index = 0;
-  while (index < gRegistry.size() && gRegistry[index].live) {
-    ++index;
-  }
-  if (index == gRegistry.size()) {
-    gRegistry.emplace_back();
-  }
   HostCallsHandle handle;
-  handle.userA = kUserABase + static_cast<uint32_t>(index);
-  handle.userB = kUserBMask ^ ++gGeneration;
-  gRegistry[index] = Registration{std::move(handler), handle.userB, true};
+  {
+    Registry &registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    size_t index = 0;
+    while (index < registry.slots.size() && registry.slots[index]->live) {
+      ++index;
+    }
+    if (index == registry.slots.size()) {
+      registry.slots.push_back(std::make_unique<Registration>());
+    }
+    handle.userA = kUserABase + static_cast<uint32_t>(index);
+    handle.userB = kUserBMask ^ ++registry.generation;
+    *registry.slots[index] = Registration{std::move(handler), handle.userB, true};
+  }
   for (const RoutineEntry &entry : kRoutines) {
     api.setSoRtn(entry.id, entry.routine, state);
   }
@@ -208,15 +243,15 @@ HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostH
 }
 
 void RemoveHostCalls(HostCallsHandle handle) {
-  const uint32_t index = handle.userA - kUserABase;
-  if (handle.userA >= kUserABase && index < gRegistry.size() &&
-      gRegistry[index].userB == handle.userB) {
-    gRegistry[index] = Registration{};
+  Registry &registry = TheRegistry();
+  std::lock_guard<std::mutex> lock(registry.mutex);
+  if (Registration *r = Find(registry, handle.userA, handle.userB)) {
+    *r = Registration{};
   }
 }
 
 uint64_t UserValueFaults() {
-  return gFaults;
+  return gFaults.load();
 }
 
 }  // namespace qpwhost
