@@ -9,7 +9,8 @@ cflags=$3
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+# The C library and qpwview only: the Python module goes to the interpreter.
+cmake --install "$build" --prefix "$prefix" --component Unspecified >/dev/null
 pcdir=$(dirname "$(find "$prefix" -name qpwfilter.pc)")
 flags=$(PKG_CONFIG_PATH=$pcdir pkg-config --define-variable=prefix="$prefix" --cflags --libs qpwfilter)
 
