@@ -1,6 +1,7 @@
 #include "host/session/host_calls.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,10 +16,8 @@ namespace {
 // process-wide table and installs the index (offset by a base) as userA and a
 // check value that changes with every installation as userB. It is the host's
 // one global. Notebooks are read on several threads at once, so the table is
-// guarded by its mutex: installation, removal and the lookup of every call.
-// A slot never moves, and it is not reused while it is live, so the handler
-// runs outside the lock: only its own session calls it, and that session
-// removes it once the library has returned for the last time.
+// changed under its mutex only. A slot never moves and is not reused while it
+// is live, so a handler runs outside the lock.
 struct Registration {
   HostHandler handler;
   uint32_t userB = 0;
@@ -36,12 +35,23 @@ Registry &TheRegistry() {
   return registry;
 }
 
+// The handlers this thread installed and has not removed. A session installs,
+// reads and removes on one thread, so a call finds its handler here without
+// taking the lock that every other reading thread takes too; only this thread
+// changes the list.
+struct Installed {
+  uint32_t userA;
+  uint32_t userB;
+  Registration *registration;
+};
+thread_local std::vector<Installed> tInstalled;
+
 std::atomic<uint64_t> gFaults{0};
 
 constexpr uint32_t kUserABase = 0x51500000u;
 constexpr uint32_t kUserBMask = 0xA5C3E187u;
 
-// The live registration of these user values, or nullptr.
+// The live registration of these user values, or nullptr; under the lock.
 Registration *Find(Registry &registry, uint32_t userA, uint32_t userB) {
   const uint32_t index = userA - kUserABase;
   if (userA < kUserABase || index >= registry.slots.size()) {
@@ -51,14 +61,20 @@ Registration *Find(Registry &registry, uint32_t userA, uint32_t userB) {
   return r->live && r->userB == userB ? r : nullptr;
 }
 
-void Dispatch(HostCall &call, uint32_t userA, uint32_t userB) {
-  Registry &registry = TheRegistry();
-  Registration *found = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    found = Find(registry, userA, userB);
+Registration *Lookup(uint32_t userA, uint32_t userB) {
+  for (const Installed &i : tInstalled) {
+    if (i.userA == userA && i.userB == userB) {
+      return i.registration;
+    }
   }
-  if (found != nullptr) {
+  // Installed on another thread (a host that reads elsewhere), or no handler.
+  Registry &registry = TheRegistry();
+  std::lock_guard<std::mutex> lock(registry.mutex);
+  return Find(registry, userA, userB);
+}
+
+void Dispatch(HostCall &call, uint32_t userA, uint32_t userB) {
+  if (Registration *found = Lookup(userA, userB)) {
     found->handler(call);
     return;
   }
@@ -221,6 +237,7 @@ const char *RoutineName(int32_t id) {
 
 HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostHandler handler) {
   HostCallsHandle handle;
+  Registration *registration = nullptr;
   {
     Registry &registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
@@ -233,8 +250,10 @@ HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostH
     }
     handle.userA = kUserABase + static_cast<uint32_t>(index);
     handle.userB = kUserBMask ^ ++registry.generation;
-    *registry.slots[index] = Registration{std::move(handler), handle.userB, true};
+    registration = registry.slots[index].get();
+    *registration = Registration{std::move(handler), handle.userB, true};
   }
+  tInstalled.push_back({handle.userA, handle.userB, registration});
   for (const RoutineEntry &entry : kRoutines) {
     api.setSoRtn(entry.id, entry.routine, state);
   }
@@ -243,6 +262,12 @@ HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostH
 }
 
 void RemoveHostCalls(HostCallsHandle handle) {
+  for (size_t i = 0; i < tInstalled.size(); ++i) {
+    if (tInstalled[i].userA == handle.userA && tInstalled[i].userB == handle.userB) {
+      tInstalled.erase(tInstalled.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
   Registry &registry = TheRegistry();
   std::lock_guard<std::mutex> lock(registry.mutex);
   if (Registration *r = Find(registry, handle.userA, handle.userB)) {

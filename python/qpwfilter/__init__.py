@@ -98,7 +98,6 @@ def _check_encoding(encoding):
 
 
 def _frame(parts, header):
-    import numpy
     import pandas
 
     _section, _number, _name, first_row, end_row, columns = parts
@@ -107,13 +106,10 @@ def _frame(parts, header):
     for letters, title, dtype, values in columns:
         if dtype in ("datetime64[ns]", "timedelta64[ns]"):
             values = values.view(dtype)
-        elif dtype == "object":
-            values = numpy.array(values, dtype=object) if values else \
-                numpy.empty(0, dtype=object)
         data[letters] = values
         names.append(title if header and title else letters)
     index = pandas.RangeIndex(first_row + 1, end_row + 1, name="row")
-    frame = pandas.DataFrame(data, index=index)
+    frame = pandas.DataFrame(data, index=index, copy=False)
     if header:
         frame.columns = names
     return frame

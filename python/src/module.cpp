@@ -155,12 +155,17 @@ py::object ColumnData(const FrameColumn &column, const SheetFrame &frame, bool s
     case ColumnType::kObject:
       break;
   }
-  py::list data(rows);
+  // An object array filled in place: each slot owns one reference.
+  py::array data(py::dtype("object"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(rows)});
+  auto **slots = static_cast<PyObject **>(data.mutable_data());
   for (size_t i = 0; i < rows; ++i) {
-    data[i] = py::none();
+    Py_XDECREF(slots[i]);
+    slots[i] = py::none().release().ptr();
   }
   for (const CellValue &c : column.cells) {
-    data[at(c)] = shown ? py::object(py::str(c.shown)) : ObjectValue(c, types);
+    py::object value = shown ? py::object(py::str(c.shown)) : ObjectValue(c, types);
+    Py_XDECREF(slots[at(c)]);
+    slots[at(c)] = value.release().ptr();
   }
   return std::move(data);
 }
