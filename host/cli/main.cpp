@@ -152,6 +152,7 @@ Reading ReadInto(const Options &o, const FilterApi &api, uint32_t fileId,
   request.firstColumn = static_cast<uint16_t>(o.firstColumn);
   request.lastColumn = static_cast<uint16_t>(o.lastColumn);
   request.pauseEvery = o.pause;
+  request.fileSize = FdFileSize(file);
   NotebookInfo info;
   info.title = BaseName(o.notebook);
   reading.outcome = ReadNotebook(api, &file.host, request, info, writers);

@@ -152,8 +152,7 @@ void OnDataCell(const DataCellFields &cell, NotebookModel *m) {
   m->pendingText.clear();
 }
 
-void OnTextCell(uint16_t alignment, uint16_t attributes, std::string_view bytes,
-                NotebookModel *m) {
+void OnTextCell(uint16_t alignment, uint16_t attributes, std::string_view bytes, NotebookModel *m) {
   m->pending = DocCell{};
   m->pending.kind = CellKind::kText;
   m->pending.alignment = alignment;
@@ -253,8 +252,8 @@ void ApplyCall(const HostCall &call, NotebookModel *m) {
       break;
     case SO_EMIT_COLUMN:
       if (m->inSection && !m->graph && !m->begun) {
-        m->sheet.columns.push_back(
-            DocColumn{Latin1ToUtf8(ColumnLetters(call.record)), U32At(call.record, QPW_COLUMN_WIDTH)});
+        m->sheet.columns.push_back(DocColumn{Latin1ToUtf8(ColumnLetters(call.record)),
+                                             U32At(call.record, QPW_COLUMN_WIDTH)});
       }
       break;
     case SO_SET_DATE_ORIGIN:

@@ -37,8 +37,8 @@ std::string RefusalProblem(const SessionResult &result, uint32_t fileId) {
     return "the library stopped: a read sent no break";
   }
   if (result.readLimit || !result.completed) {
-    return "the library did not finish the notebook within " + std::to_string(result.reads) +
-           " reads";
+    return "the library read on past what the file can hold (" + std::to_string(result.reads) +
+           " reads) and was stopped";
   }
   return {};
 }
