@@ -178,7 +178,9 @@ bool RunOnFile(const FilterApi &api, const std::string &path, uint32_t fileId,
     *problem = error;
     return false;
   }
-  *result = RunSession(api, &file.host, fileId, options);
+  SessionOptions bounded = options;
+  bounded.fileSize = FdFileSize(file);
+  *result = RunSession(api, &file.host, fileId, bounded);
   CloseFdFile(&file);
   *problem = RefusalProblem(*result, fileId);
   if (problem->empty()) {

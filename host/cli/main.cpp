@@ -239,6 +239,7 @@ int View(const Options &o) {
 
 int main(int argc, char **argv) {
   using namespace qpwhost;
+  std::ios::sync_with_stdio(false);
   Options options;
   std::string error;
   if (!ParseOptions(argc - 1, argv + 1, &options, &error)) {
