@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -254,5 +255,12 @@ int main(int argc, char **argv) {
     std::cout << "qpwview " << QPWVIEW_VERSION << '\n';
     return kExitOk;
   }
-  return View(options);
+  // What cannot be allocated ends the run with one line, never an abort.
+  try {
+    return View(options);
+  } catch (const std::bad_alloc &) {
+    std::cout.flush();
+    std::cerr << "qpwview: " << options.notebook << ": out of memory\n";
+    return kExitRefused;
+  }
 }

@@ -89,6 +89,10 @@ void ReadSections(Session &session) {
     } else if (!Step(session)) {
       result.stalled = true;
     }
+    if (AllocationFailures() != session.allocationFailuresBefore) {
+      result.outOfMemory = true;
+      return;
+    }
     if (result.readLimit || result.stalled) {
       if (!options.onStop || !options.onStop(session)) {
         return;
@@ -167,6 +171,7 @@ SessionResult RunSession(const FilterApi &api, HostFile *hostFile, uint32_t file
   session.file = file;
   session.options = &options;
   session.result = &result;
+  session.allocationFailuresBefore = AllocationFailures();
   const HostCallsHandle handle =
       InstallHostCalls(api, state, [&session](HostCall &call) { Handle(session, call); });
   result.openResult = api.streamOpen(file, fileId, 0, result.openInfo.data(), state);

@@ -72,6 +72,7 @@ struct SessionResult {
   bool stalled = false;
   bool readLimit = false;
   uint64_t userValueFaults = 0;  // routine calls with foreign user values
+  bool outOfMemory = false;      // a routine call failed to allocate; reading stopped
 };
 
 // The session in progress, as the onRead hook sees it.
@@ -93,6 +94,7 @@ struct Session {
   uint64_t sectionsRead = 0;
   uint64_t readsInSection = 0;
   uint64_t columnsInSection = 0;
+  uint64_t allocationFailuresBefore = 0;  // AllocationFailures() at the open
 };
 
 // True when reading has gone on past what a file of options.fileSize bytes
