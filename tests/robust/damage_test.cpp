@@ -65,9 +65,9 @@ std::vector<Bytes> Damage(const Bytes &b, uint32_t seed) {
   return out;
 }
 
-const std::vector<std::vector<std::string>> kForms = {
-    {"--format", "text"}, {"--format", "csv"},  {"--format", "json"},
-    {"--format", "cells"}, {"--format", "html"}, {"--check-resume"}};
+const std::vector<std::vector<std::string>> kForms = {{"--format", "text"}, {"--format", "csv"},
+                                                      {"--format", "json"}, {"--format", "cells"},
+                                                      {"--format", "html"}, {"--check-resume"}};
 
 void ExpectSound(const std::string &path, const std::vector<std::string> &form) {
   std::vector<std::string> args = form;

@@ -25,7 +25,8 @@ TEST(FullGrid, EveryFormReadsToTheEnd) {
     const char *ending;  // the output's last bytes
   } const kCases[] = {
       {"cells", 400,
-       "{\"sheet\": 1, \"name\": \"Grid\", \"address\": \"IV65280\", \"row\": 65280, \"column\": 256, "
+       "{\"sheet\": 1, \"name\": \"Grid\", \"address\": \"IV65280\", \"row\": 65280, \"column\": "
+       "256, "
        "\"kind\": \"integer\", \"value\": 2, \"shown\": \"2\"}\n"},
       {"json", 1 << 20, "\"complete\": true\n}\n"},
       {"csv", 17 << 20, ",2\r\n"},
