@@ -22,6 +22,12 @@ def convert(path):
     return sum(frame.size for frame in qpwfilter.read_notebook(path).values())
 
 
+def convert_run(item):
+    """convert() of (run, path): each run's tasks are new to the cluster,
+    which would otherwise hand back the results it still holds."""
+    return convert(item[1])
+
+
 def best_of(runs, work):
     """The fastest of `runs` runs of work(): (seconds, result)."""
     best = None
@@ -74,8 +80,14 @@ def main():
         for workers in (int(w) for w in args.workers.split(",")):
             with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
                               dashboard_address=None) as cluster, Client(cluster):
-                bag = dask.bag.from_sequence(paths, npartitions=workers * 4)
-                convert_all = lambda: bag.map(convert).sum().compute()  # noqa: E731
+                runs = iter(range(args.runs + 1))
+
+                def convert_all():
+                    run = next(runs)
+                    bag = dask.bag.from_sequence([(run, p) for p in paths],
+                                                 npartitions=workers * 4)
+                    return bag.map(convert_run).sum().compute()
+
                 convert_all()  # workers import the module once
                 seconds, counted = best_of(args.runs, convert_all)
             assert counted == cells
