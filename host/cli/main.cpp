@@ -121,18 +121,20 @@ std::string BuildOutputs(const Options &o, Outputs *out) {
   return {};
 }
 
+// "1 sheet", "2 sheets".
+std::string Count(uint64_t n, const char *noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 // The line on stderr for a notebook that ended early.
 std::string IncompleteLine(const Options &o, const FileCheck &check, const ReadOutcome &r) {
-  const std::string prefix = "truncated notebook: ";
-  const std::string cause =
-      check.cause.rfind(prefix, 0) == 0 ? check.cause.substr(prefix.size()) : check.cause;
   std::string where =
       check.problem == FileProblem::kTruncated
-          ? "the notebook ends at byte " + std::to_string(check.endByte) + " (" + cause + ")"
+          ? "the notebook ends at byte " + std::to_string(check.endByte) + ": " + check.endCause
           : r.sectionFault;
   return o.notebook + ": incomplete: " + where + "; the output holds what could be read (" +
-         std::to_string(r.sheets) + " sheets, " + std::to_string(r.graphs) + " graphs, " +
-         std::to_string(r.cells) + " cells)";
+         Count(r.sheets, "sheet") + ", " + Count(r.graphs, "graph") + ", " +
+         Count(r.cells, "cell") + ")";
 }
 
 // One reading of the notebook into the outputs.
