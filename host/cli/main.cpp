@@ -12,14 +12,9 @@
 
 #include "host/check/check_resume.h"
 #include "host/cli/options.h"
-#include "host/model/notebook_read.h"
-#include "host/model/sheet_selection.h"
-#include "host/session/fd_file.h"
-#include "host/session/file_check.h"
-#include "host/session/filter_api.h"
+#include "host/qpwhost.h"
 #include "host/session/library_path.h"
 #include "host/session/session.h"
-#include "host/write/writers.h"
 
 namespace qpwhost {
 namespace {
