@@ -57,11 +57,4 @@ std::string SectionProblem(const SessionResult &result) {
   return {};
 }
 
-std::string CutShortText(const FileCheck &check) {
-  const std::string prefix = "truncated notebook: ";
-  const std::string cause =
-      check.cause.rfind(prefix, 0) == 0 ? check.cause.substr(prefix.size()) : check.cause;
-  return "the notebook ends at byte " + std::to_string(check.endByte) + " (" + cause + ")";
-}
-
 }  // namespace qpwhost

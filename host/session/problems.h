@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "host/session/file_check.h"
 #include "host/session/session.h"
 
 namespace qpwhost {
@@ -21,9 +20,5 @@ std::string RefusalProblem(const SessionResult &result, uint32_t fileId);
 
 // The first section whose set-up failed, as a message, or "" when none did.
 std::string SectionProblem(const SessionResult &result);
-
-// Where a notebook that was cut short ends, for a check of kTruncated:
-// "the notebook ends at byte N (<cause>)".
-std::string CutShortText(const FileCheck &check);
 
 }  // namespace qpwhost

@@ -1,10 +1,6 @@
 #include "python/src/read_file.h"
 
-#include "host/session/fd_file.h"
-#include "host/session/file_check.h"
-#include "host/session/filter_api.h"
-#include "host/session/problems.h"
-#include "host/session/session.h"
+#include "host/qpwhost.h"
 #include "qpwfilter.h"
 
 namespace qpwpy {
@@ -40,10 +36,11 @@ std::string BaseName(const std::string &path) {
 std::string IncompleteReason(const FileRead &r, const qpwhost::FileCheck &check,
                              const std::string &path) {
   const qpwhost::ReadOutcome &o = r.outcome;
-  std::string where = !o.refusal.empty() ? o.refusal
-                      : check.problem == qpwhost::FileProblem::kTruncated
-                          ? qpwhost::CutShortText(check)
-                          : o.sectionFault;
+  std::string where =
+      !o.refusal.empty() ? o.refusal
+      : check.problem == qpwhost::FileProblem::kTruncated
+          ? "the notebook ends at byte " + std::to_string(check.endByte) + ": " + check.endCause
+          : o.sectionFault;
   if (where.empty()) {
     return {};
   }
@@ -73,6 +70,7 @@ FileRead ReadNotebookFile(const ReadSetup &setup, const std::vector<qpwhost::Wri
   request.fileId = qpwhost::DefaultFileId(check.version);
   request.firstColumn = setup.firstColumn;
   request.lastColumn = setup.lastColumn;
+  request.fileSize = qpwhost::FdFileSize(file);
   qpwhost::NotebookInfo info;
   info.title = BaseName(setup.path);
   r.outcome = qpwhost::ReadNotebook(LinkedApi(), &file.host, request, info, writers);
