@@ -24,7 +24,8 @@ struct CellValue {
   double number = 0;  // integers and floats
   std::string text;   // text cells: the label
   std::string shown;
-  std::string iso;  // date and time cells that fall within the years 1 to 9999
+  std::string iso;          // date and time cells that fall on a day
+  bool pythonDate = false;  // ... of the years 1 to 9999 (Python's datetime)
   // Date and time cells within numpy's datetime64[ns]: nanoseconds since
   // 1970-01-01T00:00 (dates and datetimes) or since midnight (times).
   bool hasNanoseconds = false;

@@ -101,7 +101,7 @@ py::object RawValue(const CellValue &c) {
 // they fall within those types), else the stored value.
 py::object ObjectValue(const CellValue &c, const PyTypes &types) {
   const bool date = c.type == ValueType::kDate || c.type == ValueType::kDateTime;
-  if (date && !c.iso.empty()) {
+  if (date && c.pythonDate) {
     return types.fromIso(c.iso);
   }
   if (c.type == ValueType::kTime && c.hasNanoseconds) {

@@ -30,6 +30,16 @@ def same(got, want):
     return got == want and type(got) is not bool
 
 
+def same_moment(got, serial):
+    """A date within the day of its serial (counted from 30 December 1899, the
+    origin the library sends), a time of day within a millisecond of its
+    serial's fraction."""
+    if isinstance(got, datetime.timedelta):
+        return abs(got.total_seconds() - (serial % 1) * 86400) < 0.001
+    days = (got - datetime.datetime(1899, 12, 30)).total_seconds() / 86400
+    return -0.001 / 86400 <= serial - days < 1
+
+
 def check_against_json(path):
     sheets = [s for s in qpwview_json(path)["sections"] if s["type"] == "sheet"]
     frames = qpwfilter.read_notebook(path, values="raw")
@@ -44,8 +54,9 @@ def check_against_json(path):
         assert list(frame.index) == list(range(1, 1 + max((r for r, _ in raw), default=0)))
         for (row, col), value in raw.items():
             got = frame.iat[row - 1, col]
-            if isinstance(got, pandas.Timestamp) or isinstance(got, pandas.Timedelta):
-                continue  # dates: checked against the ISO text below
+            if isinstance(got, (datetime.datetime, datetime.timedelta)):
+                assert same_moment(got, value), (name, row, col, got, value)
+                continue
             got = got.item() if isinstance(got, numpy.generic) else got
             assert same(got, value), (name, row, col, got, value)
             assert shown_frame.iat[row - 1, col] == texts[(row, col)]
@@ -69,11 +80,12 @@ def test_columns_take_the_one_dtype_that_holds_them(build, write):
              ("float", 2, 0, 36526, date), ("float", 2, 2, 36527, date),     # C dates
              ("float", 3, 1, 0.5, time),                                   # D times
              ("int", 4, 0, 7), ("label", 4, 1, b"seven"),                  # E objects
-             ("float", 5, 0, 36526.25, date), ("label", 5, 1, b"x")]       # F date, text
+             ("float", 5, 0, 36526.25, date), ("label", 5, 1, b"x"),       # F date, text
+             ("float", 6, 0, 36526, date), ("float", 6, 1, 2958465, date)]  # G past 2262
     path = write(build.notebook([("Types", cells)], styles=[(DATE_DMY, 0, 0), (TIME_HMS, 0, 0)]))
     df = qpwfilter.read_notebook(path, sheet="Types")
     assert [str(t) for t in df.dtypes] == ["int64", "float64", "datetime64[ns]",
-                                          "timedelta64[ns]", "object", "object"]
+                                          "timedelta64[ns]", "object", "object", "object"]
     assert df.index.tolist() == [1, 2, 3]
     assert df.at[1, "B"] == 1.0 and math.isnan(df.at[2, "B"]) and df.at[3, "B"] == 2.5
     assert df["C"].tolist() == [pandas.Timestamp("2000-01-01"), pandas.NaT,
@@ -81,6 +93,8 @@ def test_columns_take_the_one_dtype_that_holds_them(build, write):
     assert df.at[2, "D"] == pandas.Timedelta(hours=12)
     assert df["E"].tolist() == [7, "seven", None]
     assert df["F"].tolist() == [datetime.datetime(2000, 1, 1), "x", None]
+    assert df["G"].tolist() == [datetime.datetime(2000, 1, 1), datetime.datetime(9999, 12, 31),
+                                None]
 
 
 def test_the_sample_dates_as_datetime64_with_the_iso_of_json():

@@ -18,9 +18,10 @@ def test_the_cells_of_every_sheet_are_the_cell_listing():
     for (number, name, cell), want in zip(cells, listing):
         assert (number, name) == (want["sheet"], want["name"])
         got = cell._asdict()
-        assert got["iso"] == want.get("iso")
-        for key in ("address", "row", "column", "kind", "type", "value", "shown"):
+        for key in want.keys() & got.keys():
             assert got[key] == want[key], (cell, want)
+        if "type" in want:
+            assert got["iso"] == want.get("iso"), (cell, want)
 
 
 # Walks the grid's cells and prints the peak resident memory in kilobytes.
