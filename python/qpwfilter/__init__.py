@@ -101,14 +101,18 @@ def _frame(parts, header):
     import pandas
 
     _section, _number, _name, first_row, end_row, columns = parts
+    index = pandas.RangeIndex(first_row + 1, end_row + 1, name="row")
     data = {}
     names = []
     for letters, title, dtype, values in columns:
         if dtype in ("datetime64[ns]", "timedelta64[ns]"):
             values = values.view(dtype)
+        elif dtype == "object":
+            # As a Series of objects, pandas keeps the column as it is (it
+            # would otherwise try to read texts as dates or durations).
+            values = pandas.Series(values, index=index, dtype=object, copy=False)
         data[letters] = values
         names.append(title if header and title else letters)
-    index = pandas.RangeIndex(first_row + 1, end_row + 1, name="row")
     frame = pandas.DataFrame(data, index=index, copy=False)
     if header:
         frame.columns = names
