@@ -154,6 +154,7 @@ Reading ReadInto(const Options &o, const FilterApi &api, uint32_t fileId,
   request.pauseEvery = o.pause;
   NotebookInfo info;
   info.title = BaseName(o.notebook);
+  info.values = o.values;
   reading.outcome = ReadNotebook(api, &file.host, request, info, writers);
   reading.readError = FdFileError(file);
   CloseFdFile(&file);

@@ -173,6 +173,11 @@ bool ParseOptions(int argc, const char *const *argv, Options *o, std::string *er
         return Fail(error, "--sheet takes a sheet name or number");
       }
       o->sheet = value;
+    } else if (TakeValue(arg, "--values", argc, argv, &i, &value, &matched)) {
+      if (value != "shown" && value != "raw") {
+        return Fail(error, "--values takes shown or raw, not '" + value + "'");
+      }
+      o->values = value == "raw" ? ValueForm::kRaw : ValueForm::kShown;
     } else if (matched) {
       return Fail(error, arg + " needs a value");
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -197,6 +202,9 @@ const char *UsageText() {
          "  --html FILE          also write the HTML page to FILE\n"
          "  --svg DIR            also write each graph as DIR/graph-NN.svg (NN from 01)\n"
          "  --sheet NAME|N       only the sheet of that name, or the Nth sheet (from 1)\n"
+         "  --values shown|raw   text and CSV: the shown texts (default), or the values\n"
+         "                       as data: numbers in their shortest exact form, dates\n"
+         "                       and times in ISO 8601 (JSON and cells carry both)\n"
          "  --trace              every host routine call as JSON Lines on stdout\n"
          "  --columns A:B        the columns to ask for (letters, or 0-based numbers)\n"
          "  --pause N            answer every Nth cell break with 1 (chunked reading)\n"

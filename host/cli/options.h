@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "host/model/cells.h"
+
 namespace qpwhost {
 
 struct Options {
@@ -18,10 +20,11 @@ struct Options {
   uint32_t lastColumn = 255;
   uint32_t pause = 0;  // --pause N: every Nth kind-4 break answered 1 (0: none)
   bool checkResume = false;
-  bool strict = false;             // --strict: refuse a notebook that was cut short
-  std::optional<uint16_t> fileId;  // --id N
-  std::string library;             // --library PATH
-  std::string sheet;               // --sheet NAME|N
+  bool strict = false;                   // --strict: refuse a notebook that was cut short
+  std::optional<uint16_t> fileId;        // --id N
+  std::string library;                   // --library PATH
+  std::string sheet;                     // --sheet NAME|N
+  ValueForm values = ValueForm::kShown;  // --values shown|raw (text and CSV)
   bool help = false;
   bool version = false;
   std::string notebook;

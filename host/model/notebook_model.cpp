@@ -152,8 +152,7 @@ void OnDataCell(const DataCellFields &cell, NotebookModel *m) {
   m->pendingText.clear();
 }
 
-void OnTextCell(uint16_t alignment, uint16_t attributes, std::string_view bytes,
-                NotebookModel *m) {
+void OnTextCell(uint16_t alignment, uint16_t attributes, std::string_view bytes, NotebookModel *m) {
   m->pending = DocCell{};
   m->pending.kind = CellKind::kText;
   m->pending.alignment = alignment;
@@ -195,6 +194,17 @@ std::string ColumnName(uint32_t column) {
 
 std::string CellAddress(uint32_t column, uint32_t row) {
   return ColumnName(column) + std::to_string(static_cast<uint64_t>(row) + 1);
+}
+
+std::string CellText(const DocCell &c, ValueForm form, uint32_t originDay) {
+  if (form == ValueForm::kShown || c.kind == CellKind::kText) {
+    return c.shown;
+  }
+  return RawText(c.fields, originDay);
+}
+
+CellType TypeOf(const DocCell &c) {
+  return c.kind == CellKind::kText ? CellType::kText : DataCellType(c.fields);
 }
 
 std::string SectionLabel(bool graph, const std::string &name, uint32_t number) {
@@ -253,8 +263,8 @@ void ApplyCall(const HostCall &call, NotebookModel *m) {
       break;
     case SO_EMIT_COLUMN:
       if (m->inSection && !m->graph && !m->begun) {
-        m->sheet.columns.push_back(
-            DocColumn{Latin1ToUtf8(ColumnLetters(call.record)), U32At(call.record, QPW_COLUMN_WIDTH)});
+        m->sheet.columns.push_back(DocColumn{Latin1ToUtf8(ColumnLetters(call.record)),
+                                             U32At(call.record, QPW_COLUMN_WIDTH)});
       }
       break;
     case SO_SET_DATE_ORIGIN:

@@ -80,6 +80,7 @@ ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest
     for (Writer *w : writers) {
       w->BeginNotebook(info);
     }
+    twoPass.measurer.BeginNotebook(info);
     if (twoPass.enabled) {
       StartMeasuring(session, &twoPass);
     }

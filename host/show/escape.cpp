@@ -1,9 +1,9 @@
 #include "host/show/escape.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 namespace qpwhost {
 
@@ -180,14 +180,9 @@ std::string JsonDouble(double v) {
   if (std::isinf(v)) {
     return v < 0 ? "\"-inf\"" : "\"inf\"";
   }
-  char buf[40];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    if (std::strtod(buf, nullptr) == v) {
-      break;
-    }
-  }
-  return buf;
+  char buf[32];
+  auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
 }
 
 }  // namespace qpwhost

@@ -19,7 +19,8 @@ std::string CsvField(std::string_view utf8);
 std::string JsonText(std::string_view utf8);
 
 // A double as a JSON value: the shortest text that reads back as the same
-// double; "nan", "inf" and "-inf" as JSON strings.
+// double (std::to_chars: "10", "0.1", "1e+20"); "nan", "inf" and "-inf" as
+// JSON strings.
 std::string JsonDouble(double v);
 
 // Text for HTML element content: &, < and > escaped; control characters that

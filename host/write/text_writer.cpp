@@ -33,6 +33,8 @@ class TextWriter : public Writer {
 
   bool NeedsMeasure() const override { return true; }
 
+  void BeginNotebook(const NotebookInfo &info) override { values_ = info.values; }
+
   void BeginSheet(const SheetInfo &s) override {
     Title(PlainText(SectionLabel(s)));
     // A column is as wide as the notebook says, and wider where a text needs
@@ -57,7 +59,7 @@ class TextWriter : public Writer {
     Line(header);
   }
 
-  void Row(const SheetInfo &, const RowCells &row) override {
+  void Row(const SheetInfo &s, const RowCells &row) override {
     if (columns_ == 0) {
       return;
     }
@@ -68,7 +70,7 @@ class TextWriter : public Writer {
     for (uint32_t i = 0; i < columns_; ++i) {
       const DocCell blank;
       const DocCell &c = i < row.cells.size() ? row.cells[i] : blank;
-      line += "  " + Pad(PlainText(c.shown), widths_[i], c.alignment);
+      line += "  " + Pad(PlainText(CellText(c, values_, s.dateOrigin)), widths_[i], c.alignment);
     }
     Line(line);
     nextRow_ = row.row + 1;
@@ -96,6 +98,7 @@ class TextWriter : public Writer {
   }
 
   std::ostream &out_;
+  ValueForm values_ = ValueForm::kShown;
   size_t sections_ = 0;
   uint32_t columns_ = 0;
   std::vector<size_t> widths_;

@@ -70,6 +70,13 @@ TEST(Golden, CsvOnStdoutIsTheFirstSheet) {
             ReadFileText(kGolden + "/sample-sheet-02.csv"));
 }
 
+TEST(Golden, RawValuesOfTheDatesSheet) {
+  ExpectGolden("sample-sheet-02-raw.csv",
+               Output({"--format", "csv", "--values", "raw", "--sheet", "2", kSample}));
+  ExpectGolden("sample-sheet-02-raw.txt", Output({"--values", "raw", "--sheet", "2", kSample}));
+  ExpectGolden("sample-sheet-02.cells", Output({"--format", "cells", "--sheet", "2", kSample}));
+}
+
 TEST(Golden, HtmlFileBesideTheStdoutForm) {
   std::string html = MakeTempDir() + "/page.html";
   Output({"--html", html, "--format", "json", kSample});
@@ -409,6 +416,7 @@ TEST(Errors, UsageErrorsAreOneLineWithExitCode1) {
       {"--bogus", kSample},
       {kSample, kSample},
       {"--sheet"},
+      {"--values", "exact", kSample},
   };
   for (const Args &args : kCases) {
     ProgramRun run = RunQpwview(args);
