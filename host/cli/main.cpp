@@ -152,6 +152,7 @@ Reading ReadInto(const Options &o, const FilterApi &api, uint32_t fileId,
   request.firstColumn = static_cast<uint16_t>(o.firstColumn);
   request.lastColumn = static_cast<uint16_t>(o.lastColumn);
   request.pauseEvery = o.pause;
+  request.codePage = o.encoding;
   NotebookInfo info;
   info.title = BaseName(o.notebook);
   info.values = o.values;
@@ -219,6 +220,11 @@ int View(const Options &o) {
   }
   if (!failure.empty()) {
     return Fail(kExitFile, failure);
+  }
+  if (r.undefinedBytes != 0 && !o.trace) {
+    std::cerr << "qpwview: " << o.notebook << ": " << r.undefinedBytes
+              << (r.undefinedBytes == 1 ? " byte" : " bytes") << " of text not defined in "
+              << o.encoding << ", shown as U+FFFD\n";
   }
   if (!r.refusal.empty()) {
     return Fail(kExitRefused, o.notebook + ": " + r.refusal);

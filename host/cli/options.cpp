@@ -178,6 +178,14 @@ bool ParseOptions(int argc, const char *const *argv, Options *o, std::string *er
         return Fail(error, "--values takes shown or raw, not '" + value + "'");
       }
       o->values = value == "raw" ? ValueForm::kRaw : ValueForm::kShown;
+    } else if (TakeValue(arg, "--encoding", argc, argv, &i, &value, &matched)) {
+      if (!CodePageKnown(value)) {
+        return Fail(error,
+                    "--encoding takes a code page that iconv knows (CP1252, CP437, "
+                    "CP850, CP1250, ...), not '" +
+                        value + "'");
+      }
+      o->encoding = value;
     } else if (matched) {
       return Fail(error, arg + " needs a value");
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -202,6 +210,8 @@ const char *UsageText() {
          "  --html FILE          also write the HTML page to FILE\n"
          "  --svg DIR            also write each graph as DIR/graph-NN.svg (NN from 01)\n"
          "  --sheet NAME|N       only the sheet of that name, or the Nth sheet (from 1)\n"
+         "  --encoding NAME      the code page of the notebook's text, any that iconv\n"
+         "                       knows (default WINDOWS-1252; CP437, CP850, CP1250...)\n"
          "  --values shown|raw   text and CSV: the shown texts (default), or the values\n"
          "                       as data: numbers in their shortest exact form, dates\n"
          "                       and times in ISO 8601 (JSON and cells carry both)\n"

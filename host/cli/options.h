@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/model/cells.h"
+#include "host/show/code_page.h"
 
 namespace qpwhost {
 
@@ -20,11 +21,12 @@ struct Options {
   uint32_t lastColumn = 255;
   uint32_t pause = 0;  // --pause N: every Nth kind-4 break answered 1 (0: none)
   bool checkResume = false;
-  bool strict = false;                   // --strict: refuse a notebook that was cut short
-  std::optional<uint16_t> fileId;        // --id N
-  std::string library;                   // --library PATH
-  std::string sheet;                     // --sheet NAME|N
-  ValueForm values = ValueForm::kShown;  // --values shown|raw (text and CSV)
+  bool strict = false;                      // --strict: refuse a notebook that was cut short
+  std::optional<uint16_t> fileId;           // --id N
+  std::string library;                      // --library PATH
+  std::string sheet;                        // --sheet NAME|N
+  ValueForm values = ValueForm::kShown;     // --values shown|raw (text and CSV)
+  std::string encoding = kDefaultCodePage;  // --encoding NAME: the notebook's code page
   bool help = false;
   bool version = false;
   std::string notebook;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "host/show/escape.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {
@@ -79,7 +78,7 @@ void PlacePending(NotebookModel *m) {
   DocCell cell = std::move(m->pending);
   m->pending = DocCell{};
   if (cell.kind == CellKind::kText) {
-    cell.text = Latin1ToUtf8(m->pendingText);
+    cell.text = CodePageToUtf8(m->pendingText, m->codePage);
     cell.shown = cell.text;
   }
   m->pendingText.clear();
@@ -222,9 +221,10 @@ DocColumn ShownColumn(const SheetInfo &sheet, uint32_t index) {
   return DocColumn{ColumnName(column), 9};
 }
 
-void StartModel(const std::vector<Writer *> &writers, NotebookModel *m) {
+void StartModel(const std::vector<Writer *> &writers, CodePage *codePage, NotebookModel *m) {
   *m = NotebookModel{};
   m->writers = writers;
+  m->codePage = codePage;
   m->dateOrigin = QPW_DATE_ORIGIN_JULIAN_DAY;
 }
 
@@ -258,13 +258,15 @@ void ApplyCall(const HostCall &call, NotebookModel *m) {
       break;
     case SO_SET_SECTION_NAME:
       if (m->inSection) {
-        (m->graph ? m->graphInfo.name : m->sheet.name) = Latin1ToUtf8(Bytes(call.text));
+        (m->graph ? m->graphInfo.name : m->sheet.name) =
+            CodePageToUtf8(Bytes(call.text), m->codePage);
       }
       break;
     case SO_EMIT_COLUMN:
       if (m->inSection && !m->graph && !m->begun) {
-        m->sheet.columns.push_back(DocColumn{Latin1ToUtf8(ColumnLetters(call.record)),
-                                             U32At(call.record, QPW_COLUMN_WIDTH)});
+        m->sheet.columns.push_back(
+            DocColumn{CodePageToUtf8(ColumnLetters(call.record), m->codePage),
+                      U32At(call.record, QPW_COLUMN_WIDTH)});
       }
       break;
     case SO_SET_DATE_ORIGIN:
@@ -296,7 +298,7 @@ void ApplyCall(const HostCall &call, NotebookModel *m) {
       break;
   }
   if (m->inSection && m->graph) {
-    ApplyDrawingCall(call, &m->drawing);
+    ApplyDrawingCall(call, m->codePage, &m->drawing);
   }
 }
 

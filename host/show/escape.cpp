@@ -99,15 +99,6 @@ std::string EscapeHtml(std::string_view utf8, bool attribute) {
 
 }  // namespace
 
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) {
-    AppendUtf8(static_cast<unsigned char>(c), out);
-  }
-  return out;
-}
-
 std::string CsvField(std::string_view utf8) {
   if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
     return std::string(utf8);

@@ -40,8 +40,12 @@ struct Recorder : Writer {
 };
 
 struct Calls {
+  CodePageHolder codePage;
   NotebookModel model;
-  explicit Calls(std::vector<Writer *> writers) { StartModel(writers, &model); }
+  explicit Calls(std::vector<Writer *> writers) {
+    OpenCodePage(kDefaultCodePage, &codePage.page);
+    StartModel(writers, &codePage.page, &model);
+  }
   void Call(int32_t id, uint32_t a0 = 0, std::vector<uint8_t> record = {},
             std::vector<uint8_t> text = {}, uint32_t answer = 0) {
     HostCall call;
@@ -146,11 +150,10 @@ TEST(NotebookModel, TextIsJoinedFromItsPiecesAndARowCutShortIsKept) {
 TEST(NotebookModel, SheetsAreSelectedByNumberOrName) {
   struct Case {
     const char *which;
-    const char *found;      // nullptr: not passed on in the first reading
+    const char *found;       // nullptr: not passed on in the first reading
     uint32_t caseMatch = 0;  // the sheet to read again by number
-  } const kCases[] = {{"1", "Alpha"},    {"Alpha", "Alpha"}, {"alpha", nullptr, 1},
-                      {"2", "Sheet 2"},  {"3", nullptr},     {"Chart", nullptr},
-                      {"Sheet 2", nullptr}};
+  } const kCases[] = {{"1", "Alpha"}, {"Alpha", "Alpha"}, {"alpha", nullptr, 1}, {"2", "Sheet 2"},
+                      {"3", nullptr}, {"Chart", nullptr}, {"Sheet 2", nullptr}};
   for (const Case &k : kCases) {
     Recorder rec;
     SheetSelection selection(k.which, {&rec});

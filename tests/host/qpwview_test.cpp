@@ -205,9 +205,9 @@ TEST(CommandLine, GraphSectionsAreListedByName) {
 }
 
 // A notebook whose texts need escaping in every form: <, &, quotes, a comma,
-// a newline, Latin-1 letters and a C1 control byte.
+// a newline, a control byte, and bytes of the Windows code page (é, …).
 TEST(Escaping, NotebookTextInEveryForm) {
-  const std::string label = "a<b&c\"d,e\nf\xE9\x85";
+  const std::string label = "a<b&c\"d,e\nf\xE9\x85\x01";
   qpwb::NotebookBuilder nb;
   nb.Header(qpwb::kVersionQpw)
       .AddSheet({0, "<T&\"x>", {qpwb::Label(0, 0, label), qpwb::Int(1, 0, 1)}})
@@ -216,15 +216,18 @@ TEST(Escaping, NotebookTextInEveryForm) {
   std::string path = WriteNotebook(nb.Bytes());
   EXPECT_EQ(Output({path}),
             "== <T&\"x> ==\n"
-            "         A            B\n"
-            "1  a<b&c\"d,e f\xC3\xA9           1\n");
-  EXPECT_EQ(Output({"--format", "csv", path}), "\"a<b&c\"\"d,e\nf\xC3\xA9\xC2\x85\",1\r\n");
+            "         A             B\n"
+            "1  a<b&c\"d,e f\xC3\xA9\xE2\x80\xA6           1\n");
+  EXPECT_EQ(Output({"--format", "csv", path}), "\"a<b&c\"\"d,e\nf\xC3\xA9\xE2\x80\xA6\x01\",1\r\n");
   std::string json = Output({"--format", "json", path});
   EXPECT_NE(json.find("\"name\": \"<T&\\\"x>\""), std::string::npos) << json;
-  EXPECT_NE(json.find("\"value\": \"a<b&c\\\"d,e\\nf\xC3\xA9\\u0085\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"value\": \"a<b&c\\\"d,e\\nf\xC3\xA9\xE2\x80\xA6\\u0001\""),
+            std::string::npos)
+      << json;
   std::string html = Output({"--format", "html", path});
   EXPECT_NE(html.find("<h2>&lt;T&amp;\"x&gt;</h2>"), std::string::npos) << html;
-  EXPECT_NE(html.find("<td>a&lt;b&amp;c\"d,e\nf\xC3\xA9\xEF\xBF\xBD</td>"), std::string::npos)
+  EXPECT_NE(html.find("<td>a&lt;b&amp;c\"d,e\nf\xC3\xA9\xE2\x80\xA6\xEF\xBF\xBD</td>"),
+            std::string::npos)
       << html;
 }
 
@@ -417,6 +420,7 @@ TEST(Errors, UsageErrorsAreOneLineWithExitCode1) {
       {kSample, kSample},
       {"--sheet"},
       {"--values", "exact", kSample},
+      {"--encoding", "NO-SUCH-CODE-PAGE", kSample},
   };
   for (const Args &args : kCases) {
     ProgramRun run = RunQpwview(args);
