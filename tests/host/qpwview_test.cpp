@@ -182,7 +182,7 @@ TEST(CommandLine, SheetsAndColumns) {
 }
 
 TEST(CommandLine, HelpAndVersion) {
-  EXPECT_EQ(Output({"--help"}).rfind("usage: qpwview [options] NOTEBOOK\n", 0), 0u);
+  EXPECT_EQ(Output({"--help"}).rfind("usage: qpwview [options] NOTEBOOK...\n", 0), 0u);
   EXPECT_EQ(Output({"--version"}).rfind("qpwview ", 0), 0u);
 }
 
@@ -417,7 +417,6 @@ TEST(Errors, UsageErrorsAreOneLineWithExitCode1) {
       {"--trace", "--format", "json", kSample},
       {"--check-resume", "--pause", "2", kSample},
       {"--bogus", kSample},
-      {kSample, kSample},
       {"--sheet"},
       {"--values", "exact", kSample},
       {"--encoding", "NO-SUCH-CODE-PAGE", kSample},

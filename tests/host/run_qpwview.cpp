@@ -56,7 +56,16 @@ std::string ReadFileText(const std::string &path) {
 }
 
 ProgramRun RunQpwview(const std::vector<std::string> &args) {
+  return RunQpwviewPiped(args, {});
+}
+
+ProgramRun RunQpwviewPiped(const std::vector<std::string> &args,
+                           const std::vector<uint8_t> &input) {
   ProgramRun run;
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    return run;
+  }
   std::string dir = MakeTempDir();
   std::string outPath = dir + "/stdout";
   std::string errPath = dir + "/stderr";
@@ -69,7 +78,8 @@ ProgramRun RunQpwview(const std::vector<std::string> &args) {
   cargv.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
-    int in = open("/dev/null", O_RDONLY);
+    close(pipeFds[1]);
+    int in = pipeFds[0];
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
@@ -78,6 +88,15 @@ ProgramRun RunQpwview(const std::vector<std::string> &args) {
     execv(cargv[0], cargv.data());
     _exit(127);
   }
+  close(pipeFds[0]);
+  for (size_t done = 0; pid > 0 && done < input.size();) {
+    ssize_t n = write(pipeFds[1], input.data() + done, input.size() - done);
+    if (n <= 0) {
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  close(pipeFds[1]);
   int status = 0;
   if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
     run.exitCode = WEXITSTATUS(status);

@@ -16,6 +16,9 @@ struct ProgramRun {
 // qpwview with `args`, stdin empty.
 ProgramRun RunQpwview(const std::vector<std::string> &args);
 
+// qpwview with `args`, `input` written to its stdin through a pipe.
+ProgramRun RunQpwviewPiped(const std::vector<std::string> &args, const std::vector<uint8_t> &input);
+
 // A new empty directory under $TMPDIR (or /tmp), removed at process exit.
 std::string MakeTempDir();
 
