@@ -254,6 +254,7 @@ Reading ReadInto(const Options &o, const Input &in, const FilterApi &api, uint32
   NotebookInfo info;
   info.title = in.fd >= 0 ? "stdin" : BaseName(in.name);
   info.values = o.values;
+  info.wide = o.wide;
   reading.outcome = ReadNotebook(api, &file.host, request, info, writers);
   reading.readError = FdFileError(file);
   if (in.fd < 0) {

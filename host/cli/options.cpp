@@ -155,6 +155,7 @@ enum LongOnly {
   kValues,
   kEncoding,
   kList,
+  kWide,
   kVersion
 };
 
@@ -174,6 +175,7 @@ const struct option kLongOptions[] = {{"format", required_argument, nullptr, kFo
                                       {"values", required_argument, nullptr, kValues},
                                       {"encoding", required_argument, nullptr, kEncoding},
                                       {"list", no_argument, nullptr, kList},
+                                      {"wide", no_argument, nullptr, kWide},
                                       {"quiet", no_argument, nullptr, 'q'},
                                       {"verbose", no_argument, nullptr, 'v'},
                                       {"help", no_argument, nullptr, 'h'},
@@ -256,6 +258,7 @@ bool ApplyOption(int id, const std::string &value, Options *o, std::string *erro
                : id == kCheckResume ? &o->checkResume
                : id == kStrict      ? &o->strict
                : id == kList        ? &o->list
+               : id == kWide        ? &o->wide
                : id == 'q'          ? &o->quiet
                : id == 'v'          ? &o->verbose
                : id == 'h'          ? &o->help
@@ -324,6 +327,8 @@ const char *UsageText() {
          "  --graph NAME|N       only that graph section, the same way (with --sheet:\n"
          "                       both; without either, every section)\n"
          "  --list               the sections of each notebook and nothing else\n"
+         "  --wide               text: every column as wide as its widest text (a long\n"
+         "                       label otherwise runs over the empty cells beside it)\n"
          "  --values shown|raw   text and CSV: the shown texts (default), or the values\n"
          "                       as data: numbers in their shortest exact form, dates\n"
          "                       and times in ISO 8601 (JSON and cells carry both)\n"

@@ -30,6 +30,7 @@ struct Options {
   std::vector<std::string> graphs;          // --graph NAME|N
   ValueForm values = ValueForm::kShown;     // --values shown|raw (text and CSV)
   std::string encoding = kDefaultCodePage;  // --encoding NAME: the notebook's code page
+  bool wide = false;                        // --wide: text columns as wide as their texts
   bool list = false;                        // --list: the sections of each notebook
   bool quiet = false;                       // --quiet: no notes on stderr, errors only
   bool verbose = false;                     // --verbose: a line on stderr for each file

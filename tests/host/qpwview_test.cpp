@@ -214,7 +214,7 @@ TEST(Escaping, NotebookTextInEveryForm) {
       .Trailer()
       .Eof();
   std::string path = WriteNotebook(nb.Bytes());
-  EXPECT_EQ(Output({path}),
+  EXPECT_EQ(Output({"--wide", path}),
             "== <T&\"x> ==\n"
             "         A             B\n"
             "1  a<b&c\"d,e f\xC3\xA9\xE2\x80\xA6           1\n");
