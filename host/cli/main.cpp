@@ -13,20 +13,16 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "host/check/check_resume.h"
 #include "host/cli/options.h"
-#include "host/model/notebook_read.h"
-#include "host/model/section_selection.h"
-#include "host/session/fd_file.h"
-#include "host/session/file_check.h"
-#include "host/session/filter_api.h"
+#include "host/qpwhost.h"
 #include "host/session/library_path.h"
 #include "host/session/session.h"
 #include "host/show/escape.h"
-#include "host/write/writers.h"
 
 namespace qpwhost {
 namespace {
@@ -210,18 +206,20 @@ std::string BuildOutputs(const Options &o, const Input &in, bool several,
   return {};
 }
 
+// "1 sheet", "2 sheets".
+std::string Count(uint64_t n, const char *noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 // The line on stderr for a notebook that ended early.
 std::string IncompleteLine(const Input &in, const FileCheck &check, const ReadOutcome &r) {
-  const std::string prefix = "truncated notebook: ";
-  const std::string cause =
-      check.cause.rfind(prefix, 0) == 0 ? check.cause.substr(prefix.size()) : check.cause;
   std::string where =
       check.problem == FileProblem::kTruncated
-          ? "the notebook ends at byte " + std::to_string(check.endByte) + " (" + cause + ")"
+          ? "the notebook ends at byte " + std::to_string(check.endByte) + ": " + check.endCause
           : r.sectionFault;
   return in.name + ": incomplete: " + where + "; the output holds what could be read (" +
-         std::to_string(r.sheets) + " sheets, " + std::to_string(r.graphs) + " graphs, " +
-         std::to_string(r.cells) + " cells)";
+         Count(r.sheets, "sheet") + ", " + Count(r.graphs, "graph") + ", " +
+         Count(r.cells, "cell") + ")";
 }
 
 // One reading of the notebook into the outputs.
@@ -241,16 +239,14 @@ Reading ReadInto(const Options &o, const Input &in, const FilterApi &api, uint32
   } else if (!OpenFdFile(in.name.c_str(), &file, &reading.readError)) {
     return reading;
   }
-  struct stat st {};
-  if (fstat(file.fd, &st) == 0) {
-    reading.bytes = static_cast<uint64_t>(st.st_size);
-  }
+  reading.bytes = FdFileSize(file);
   ReadRequest request;
   request.fileId = fileId;
   request.firstColumn = static_cast<uint16_t>(o.firstColumn);
   request.lastColumn = static_cast<uint16_t>(o.lastColumn);
   request.pauseEvery = o.pause;
   request.codePage = o.encoding;
+  request.fileSize = reading.bytes;
   NotebookInfo info;
   info.title = in.fd >= 0 ? "stdin" : BaseName(in.name);
   info.values = o.values;
@@ -286,9 +282,8 @@ std::string SummaryLine(const Input &in, const Reading &reading, double seconds)
   const ReadOutcome &r = reading.outcome;
   char time[32];
   std::snprintf(time, sizeof time, "%.3f s", seconds);
-  return in.name + ": " + std::to_string(r.sheets) + " sheets, " + std::to_string(r.graphs) +
-         " graphs, " + std::to_string(r.cells) + " cells, " + std::to_string(reading.bytes) +
-         " bytes, " + time;
+  return in.name + ": " + Count(r.sheets, "sheet") + ", " + Count(r.graphs, "graph") + ", " +
+         Count(r.cells, "cell") + ", " + Count(reading.bytes, "byte") + ", " + time;
 }
 
 // The reading's result once the writers have ended: its exit code, with its
@@ -445,6 +440,7 @@ int View(const Options &o) {
 
 int main(int argc, char **argv) {
   using namespace qpwhost;
+  std::ios::sync_with_stdio(false);
   Options options;
   std::string error;
   if (!ParseOptions(argc - 1, argv + 1, &options, &error)) {
@@ -459,5 +455,12 @@ int main(int argc, char **argv) {
     std::cout << "qpwview " << QPWVIEW_VERSION << '\n';
     return kExitOk;
   }
-  return View(options);
+  // What cannot be allocated ends the run with one line, never an abort.
+  try {
+    return View(options);
+  } catch (const std::bad_alloc &) {
+    std::cout.flush();
+    std::cerr << "qpwview: out of memory\n";
+    return kExitRefused;
+  }
 }

@@ -16,8 +16,15 @@ struct ProgramRun {
 // qpwview with `args`, stdin empty.
 ProgramRun RunQpwview(const std::vector<std::string> &args);
 
-// qpwview with `args`, `input` written to its stdin through a pipe.
-ProgramRun RunQpwviewPiped(const std::vector<std::string> &args, const std::vector<uint8_t> &input);
+// The same with the program's memory capped at `memoryMb` (its address space,
+// or in a sanitizer build the resident memory past which allocations fail)
+// and its time at `seconds`, after which it is killed (exitCode -1).
+ProgramRun RunQpwviewCapped(const std::vector<std::string> &args, unsigned memoryMb,
+                            unsigned seconds);
+
+// The same with `input` written to its stdin through a pipe.
+ProgramRun RunQpwviewPiped(const std::vector<std::string> &args, const std::vector<uint8_t> &input,
+                           unsigned memoryMb = 0, unsigned seconds = 0);
 
 // A new empty directory under $TMPDIR (or /tmp), removed at process exit.
 std::string MakeTempDir();
