@@ -14,6 +14,11 @@ namespace qpwhost {
 namespace {
 
 TEST(FullGrid, EveryFormReadsToTheEnd) {
+#ifdef QPW_SANITIZED
+  // 16.7 million positions a form: the size is the normal build's test; the
+  // sanitizers check the same paths over the smaller notebooks.
+  GTEST_SKIP() << "a size test, left to the normal build";
+#endif
   qpwb::Sheet sheet;
   sheet.name = "Grid";
   sheet.cells = {qpwb::Int(0, 0, 1), qpwb::Int(255, 65279, 2)};
