@@ -12,6 +12,7 @@ notebooks can be read on several threads at once.
 
 import collections as _collections
 import os as _os
+import warnings as _warnings
 
 from . import _core
 
@@ -93,8 +94,8 @@ def _column_range(columns):
 
 
 def _check_encoding(encoding):
-    if encoding.replace("-", "").lower() not in ("cp1252", "windows1252"):
-        raise ValueError(f"unknown encoding: {encoding!r}")
+    if not isinstance(encoding, str) or not _core.code_page_known(encoding):
+        raise ValueError(f"iconv knows no code page named {encoding!r}")
 
 
 def _frame(parts, header):
@@ -152,7 +153,7 @@ class Sheet:
         sheet is never held whole."""
         nb = self._notebook
         nb._check_open()
-        stream = _core.CellStream(nb.path, nb._first, nb._last, self._section, Cell)
+        stream = _core.CellStream(nb.path, nb.encoding, nb._first, nb._last, self._section, Cell)
         try:
             for chunk in iter(stream.next_chunk, None):
                 yield from chunk
@@ -167,8 +168,8 @@ class Sheet:
         nb._check_open()
         shown = _values_mode(values)
         header = _header_row(header)
-        failure, frames = _core.sheet_frame(nb.path, nb._first, nb._last, self._section,
-                                            shown, header)
+        failure, frames = _core.sheet_frame(nb.path, nb.encoding, nb._first, nb._last,
+                                            self._section, shown, header)
         if not frames:
             nb._after_read(failure)
             raise QpwError(f"{nb.path}: the sheet {self.name!r} was not read again")
@@ -202,7 +203,7 @@ class Notebook:
         self.path = _os.fspath(path)
         self.encoding = encoding
         self._first, self._last = _column_range(columns)
-        self._opened = _core.list_notebook(self.path, self._first, self._last)
+        self._opened = _core.list_notebook(self.path, encoding, self._first, self._last)
         self._closed = False
         self.complete = True
         self.sheets = [Sheet(self, i, self._opened.sheet(i))
@@ -211,6 +212,10 @@ class Notebook:
                        for i in range(sum(1 for s in self._opened.sections() if s[0] == "graph"))]
         self.sections = [(self.sheets if kind == "sheet" else self.graphs)[i]
                          for kind, i in self._opened.sections()]
+        undefined = self._opened.undefined_bytes()
+        if undefined:
+            _warnings.warn(f"{self.path}: {undefined} bytes of text that {encoding} does not "
+                           "define became U+FFFD", UnicodeWarning, stacklevel=3)
         failure = self._opened.failure()
         if failure[0] != 0:
             self.complete = False
@@ -262,7 +267,7 @@ def read_notebook(path, sheet=None, values="raw", *, header=None, encoding="cp12
     first, last = _column_range(columns)
     if sheet is not None and not isinstance(sheet, (str, int)):
         raise TypeError(f"sheet is a name, an index or None, not {sheet!r}")
-    failure, frames = _core.notebook_frames(path, first, last, sheet, shown, header)
+    failure, frames = _core.notebook_frames(path, encoding, first, last, sheet, shown, header)
     if sheet is None:
         result = {(parts[2] or f"Sheet {parts[1]}"): _frame(parts, header) for parts in frames}
     elif frames:

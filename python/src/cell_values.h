@@ -11,16 +11,11 @@
 
 namespace qpwpy {
 
-enum class ValueType { kNumber, kDate, kTime, kDateTime, kText };
-
-const char *TypeName(ValueType type);
-const char *KindName(qpwhost::CellKind kind);  // "integer", "float", "text"
-
 struct CellValue {
   uint32_t row = 0;     // 0-based
   uint32_t column = 0;  // 0-based, in the sheet
   qpwhost::CellKind kind = qpwhost::CellKind::kNone;
-  ValueType type = ValueType::kNumber;
+  qpwhost::CellType type = qpwhost::CellType::kNumber;
   double number = 0;  // integers and floats
   std::string text;   // text cells: the label
   std::string shown;

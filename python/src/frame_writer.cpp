@@ -60,18 +60,21 @@ ColumnType TypeOfColumn(const std::vector<CellValue> &cells, uint32_t rows, bool
     return ColumnType::kObject;
   }
   auto all = [&cells](auto test) { return std::all_of(cells.begin(), cells.end(), test); };
-  if (all([](const CellValue &c) { return c.type == ValueType::kNumber; })) {
+  if (all([](const CellValue &c) { return c.type == qpwhost::CellType::kNumber; })) {
     const bool integers = !cells.empty() && cells.size() == rows && all([](const CellValue &c) {
       return c.kind == qpwhost::CellKind::kInteger;
     });
     return integers ? ColumnType::kInt64 : ColumnType::kFloat64;
   }
   if (all([](const CellValue &c) {
-        return (c.type == ValueType::kDate || c.type == ValueType::kDateTime) && c.hasNanoseconds;
+        return (c.type == qpwhost::CellType::kDate || c.type == qpwhost::CellType::kDateTime) &&
+               c.hasNanoseconds;
       })) {
     return ColumnType::kDatetime;
   }
-  if (all([](const CellValue &c) { return c.type == ValueType::kTime && c.hasNanoseconds; })) {
+  if (all([](const CellValue &c) {
+        return c.type == qpwhost::CellType::kTime && c.hasNanoseconds;
+      })) {
     return ColumnType::kTimedelta;
   }
   return ColumnType::kObject;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/show/code_page.h"
 #include "python/src/cell_stream.h"
 #include "python/src/frame_writer.h"
 #include "python/src/notebook_listing.h"
@@ -21,9 +22,11 @@ namespace py = pybind11;
 namespace qpwpy {
 namespace {
 
-ReadSetup Setup(const std::string &path, uint16_t firstColumn, uint16_t lastColumn) {
+ReadSetup Setup(const std::string &path, const std::string &codePage, uint16_t firstColumn,
+                uint16_t lastColumn) {
   ReadSetup setup;
   setup.path = path;
+  setup.codePage = codePage;
   setup.firstColumn = firstColumn;
   setup.lastColumn = lastColumn;
   return setup;
@@ -41,12 +44,12 @@ struct OpenedNotebook {
   FileRead result;
 };
 
-std::shared_ptr<OpenedNotebook> ListNotebook(const std::string &path, uint16_t firstColumn,
-                                             uint16_t lastColumn) {
+std::shared_ptr<OpenedNotebook> ListNotebook(const std::string &path, const std::string &codePage,
+                                             uint16_t firstColumn, uint16_t lastColumn) {
   auto opened = std::make_shared<OpenedNotebook>();
   py::gil_scoped_release unlocked;
   ListingWriter writer(&opened->listing);
-  opened->result = ReadNotebookFile(Setup(path, firstColumn, lastColumn), {&writer});
+  opened->result = ReadNotebookFile(Setup(path, codePage, firstColumn, lastColumn), {&writer});
   return opened;
 }
 
@@ -100,14 +103,20 @@ py::object RawValue(const CellValue &c) {
 // A cell of an object column: dates as datetime, times as timedelta (where
 // they fall within those types), else the stored value.
 py::object ObjectValue(const CellValue &c, const PyTypes &types) {
-  const bool date = c.type == ValueType::kDate || c.type == ValueType::kDateTime;
+  const bool date = c.type == qpwhost::CellType::kDate || c.type == qpwhost::CellType::kDateTime;
   if (date && c.pythonDate) {
     return types.fromIso(c.iso);
   }
-  if (c.type == ValueType::kTime && c.hasNanoseconds) {
+  if (c.type == qpwhost::CellType::kTime && c.hasNanoseconds) {
     return types.timedelta(py::arg("microseconds") = c.nanoseconds / 1000);
   }
   return RawValue(c);
+}
+
+const char *KindText(qpwhost::CellKind kind) {
+  return kind == qpwhost::CellKind::kText      ? "text"
+         : kind == qpwhost::CellKind::kInteger ? "integer"
+                                               : "float";
 }
 
 py::object OrNone(const std::string &text) {
@@ -216,19 +225,19 @@ py::tuple ReadFrames(const ReadSetup &setup, FrameOptions options) {
 }
 
 // The frame of the sheet of one section (Sheet.to_pandas).
-py::tuple SheetFrameOf(const std::string &path, uint16_t firstColumn, uint16_t lastColumn,
-                       size_t section, bool shown, uint32_t header) {
+py::tuple SheetFrameOf(const std::string &path, const std::string &codePage, uint16_t firstColumn,
+                       uint16_t lastColumn, size_t section, bool shown, uint32_t header) {
   FrameOptions options;
   options.shown = shown;
   options.header = header;
   options.wanted = [section](const qpwhost::SheetInfo &s) { return s.section == section; };
-  return ReadFrames(Setup(path, firstColumn, lastColumn), std::move(options));
+  return ReadFrames(Setup(path, codePage, firstColumn, lastColumn), std::move(options));
 }
 
 // The frames of every sheet, or of the sheet of that name or index (from 0)
 // among the sheets (read_notebook).
-py::tuple NotebookFrames(const std::string &path, uint16_t firstColumn, uint16_t lastColumn,
-                         py::object sheet, bool shown, uint32_t header) {
+py::tuple NotebookFrames(const std::string &path, const std::string &codePage, uint16_t firstColumn,
+                         uint16_t lastColumn, py::object sheet, bool shown, uint32_t header) {
   FrameOptions options;
   options.shown = shown;
   options.header = header;
@@ -239,7 +248,7 @@ py::tuple NotebookFrames(const std::string &path, uint16_t firstColumn, uint16_t
     uint32_t number = sheet.cast<uint32_t>() + 1;
     options.wanted = [number](const qpwhost::SheetInfo &s) { return s.number == number; };
   }
-  return ReadFrames(Setup(path, firstColumn, lastColumn), std::move(options));
+  return ReadFrames(Setup(path, codePage, firstColumn, lastColumn), std::move(options));
 }
 
 // ---------------------------------------------------------------------------
@@ -247,11 +256,11 @@ py::tuple NotebookFrames(const std::string &path, uint16_t firstColumn, uint16_t
 
 class PyCellStream {
  public:
-  PyCellStream(const std::string &path, uint16_t firstColumn, uint16_t lastColumn, size_t section,
-               py::object cellType)
+  PyCellStream(const std::string &path, const std::string &codePage, uint16_t firstColumn,
+               uint16_t lastColumn, size_t section, py::object cellType)
       : cellType_(std::move(cellType)) {
     py::gil_scoped_release unlocked;
-    stream_ = std::make_unique<CellStream>(Setup(path, firstColumn, lastColumn), section);
+    stream_ = std::make_unique<CellStream>(Setup(path, codePage, firstColumn, lastColumn), section);
   }
   ~PyCellStream() {
     py::gil_scoped_release unlocked;
@@ -272,7 +281,8 @@ class PyCellStream {
     for (size_t i = 0; i < chunk.size(); ++i) {
       const CellValue &c = chunk[i];
       cells[i] = cellType_(c.row + 1, c.column + 1, qpwhost::CellAddress(c.column, c.row),
-                           KindName(c.kind), TypeName(c.type), RawValue(c), c.shown, OrNone(c.iso));
+                           KindText(c.kind), qpwhost::CellTypeName(c.type), RawValue(c), c.shown,
+                           OrNone(c.iso));
     }
     return std::move(cells);
   }
@@ -294,6 +304,8 @@ PYBIND11_MODULE(_core, m) {
 
   py::class_<OpenedNotebook, std::shared_ptr<OpenedNotebook>>(m, "OpenedNotebook")
       .def("failure", [](const OpenedNotebook &o) { return FailureOf(o.result); })
+      .def("undefined_bytes",
+           [](const OpenedNotebook &o) { return o.result.outcome.undefinedBytes; })
       .def("sections", &Sections)
       .def("sheet", &SheetTuple)
       .def("graph", &GraphTuple)
@@ -306,15 +318,19 @@ PYBIND11_MODULE(_core, m) {
         }
         return svg;
       });
-  m.def("list_notebook", &ListNotebook, py::arg("path"), py::arg("first_column"),
-        py::arg("last_column"));
-  m.def("sheet_frame", &SheetFrameOf, py::arg("path"), py::arg("first_column"),
-        py::arg("last_column"), py::arg("section"), py::arg("shown"), py::arg("header"));
-  m.def("notebook_frames", &NotebookFrames, py::arg("path"), py::arg("first_column"),
-        py::arg("last_column"), py::arg("sheet"), py::arg("shown"), py::arg("header"));
+  m.def("code_page_known", &qpwhost::CodePageKnown, py::arg("name"));
+  m.def("list_notebook", &ListNotebook, py::arg("path"), py::arg("code_page"),
+        py::arg("first_column"), py::arg("last_column"));
+  m.def("sheet_frame", &SheetFrameOf, py::arg("path"), py::arg("code_page"),
+        py::arg("first_column"), py::arg("last_column"), py::arg("section"), py::arg("shown"),
+        py::arg("header"));
+  m.def("notebook_frames", &NotebookFrames, py::arg("path"), py::arg("code_page"),
+        py::arg("first_column"), py::arg("last_column"), py::arg("sheet"), py::arg("shown"),
+        py::arg("header"));
 
   py::class_<PyCellStream>(m, "CellStream")
-      .def(py::init<const std::string &, uint16_t, uint16_t, size_t, py::object>())
+      .def(py::init<const std::string &, const std::string &, uint16_t, uint16_t, size_t,
+                    py::object>())
       .def("next_chunk", &PyCellStream::NextChunk)
       .def("failure", &PyCellStream::Failure);
 }

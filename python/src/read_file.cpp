@@ -71,6 +71,7 @@ FileRead ReadNotebookFile(const ReadSetup &setup, const std::vector<qpwhost::Wri
   request.firstColumn = setup.firstColumn;
   request.lastColumn = setup.lastColumn;
   request.fileSize = qpwhost::FdFileSize(file);
+  request.codePage = setup.codePage;
   qpwhost::NotebookInfo info;
   info.title = BaseName(setup.path);
   r.outcome = qpwhost::ReadNotebook(LinkedApi(), &file.host, request, info, writers);

@@ -10,6 +10,7 @@
 
 #include "host/model/notebook_read.h"
 #include "host/model/writer.h"
+#include "host/show/code_page.h"
 
 namespace qpwpy {
 
@@ -25,7 +26,8 @@ enum class Failure {
 
 struct ReadSetup {
   std::string path;
-  uint16_t firstColumn = 0;  // the column range answered to the library
+  std::string codePage = qpwhost::kDefaultCodePage;  // of the notebook's text, as iconv names it
+  uint16_t firstColumn = 0;                          // the column range answered to the library
   uint16_t lastColumn = 255;
 };
 

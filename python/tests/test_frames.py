@@ -97,15 +97,35 @@ def test_columns_take_the_one_dtype_that_holds_them(build, write):
                                 None]
 
 
-def test_the_sample_dates_as_datetime64_with_the_iso_of_json():
+def test_the_sample_dates_with_the_type_and_iso_of_json():
     json_sheet = [s for s in qpwview_json(SAMPLE)["sections"] if s["type"] == "sheet"][1]
-    cells = list(qpwfilter.open(SAMPLE).sheets[1].cells())
-    by_address = {c.address: c for c in cells}
+    cells = {c.address: c for c in qpwfilter.open(SAMPLE).sheets[1].cells()}
+    dates = 0
     for r, row in enumerate(json_sheet["rows"]):
         for c, cell in enumerate(row):
-            if cell is not None and "iso" in cell:
-                got = by_address[f"{'ABC'[c]}{r + 1}"]
-                assert (got.iso, got.type) == (cell["iso"], cell["type"])
+            if cell is not None:
+                got = cells[f"{'ABC'[c]}{r + 1}"]
+                assert (got.type, got.iso) == (cell["type"], cell.get("iso"))
+                dates += got.iso is not None
+    assert dates >= 15
+
+
+@pytest.mark.parametrize("encoding", ["cp1252", "CP1250", "cp437"])
+def test_labels_through_the_code_page(build, write, encoding):
+    text = bytes(range(0xA0, 0x100)) + b" \x80\x8a\x93\x94"
+    path = write(build.notebook([("Text", [("label", 0, 0, text)])]))
+    cell = next(qpwfilter.open(path, encoding=encoding).sheets[0].cells())
+    assert cell.value == text.decode(encoding)
+    assert qpwfilter.read_notebook(path, sheet=0, encoding=encoding).at[1, "A"] == cell.value
+
+
+def test_bytes_the_code_page_does_not_define(build, write):
+    path = write(build.notebook([("Text", [("label", 0, 0, b"a\x81b\x8dc")])]))
+    with pytest.warns(UnicodeWarning, match="2 bytes"):
+        nb = qpwfilter.open(path)
+    assert next(nb.sheets[0].cells()).value == "a\ufffdb\ufffdc"
+    with pytest.raises(ValueError):
+        qpwfilter.open(path, encoding="no-such-page")
 
 
 def test_header_names_the_columns_and_starts_the_rows_below(build, write):
