@@ -259,7 +259,8 @@ def read_notebook(path, sheet=None, values="raw", *, header=None, encoding="cp12
     """The sheets of the notebook at `path` as DataFrames, in the manner of
     pandas.read_excel(sheet_name=...): `sheet` a name or an index from 0
     gives that sheet's DataFrame; None gives a dict of every sheet's, by
-    name ("Sheet N" for an unnamed one)."""
+    name ("Sheet N" for an unnamed one; a name that an earlier sheet already
+    has gets " (2)", " (3)", ... so that no sheet is lost)."""
     _check_encoding(encoding)
     path = _os.fspath(path)
     shown = _values_mode(values)
@@ -269,7 +270,14 @@ def read_notebook(path, sheet=None, values="raw", *, header=None, encoding="cp12
         raise TypeError(f"sheet is a name, an index or None, not {sheet!r}")
     failure, frames = _core.notebook_frames(path, encoding, first, last, sheet, shown, header)
     if sheet is None:
-        result = {(parts[2] or f"Sheet {parts[1]}"): _frame(parts, header) for parts in frames}
+        result = {}
+        for parts in frames:
+            name = parts[2] or f"Sheet {parts[1]}"
+            key, n = name, 1
+            while key in result:
+                n += 1
+                key = f"{name} ({n})"
+            result[key] = _frame(parts, header)
     elif frames:
         result = _frame(frames[0], header)
     else:

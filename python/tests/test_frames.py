@@ -155,6 +155,13 @@ def test_sheets_by_name_and_index_and_all_of_them():
         qpwfilter.read_notebook(SAMPLE, sheet="No such sheet")
 
 
+def test_sheets_of_the_same_name_are_all_kept(build, write):
+    path = write(build.notebook([("Twin", [("int", 0, 0, 1)]), ("Twin", [("int", 0, 0, 2)])]))
+    frames = qpwfilter.read_notebook(path)
+    assert list(frames) == ["Twin", "Twin (2)"]
+    assert frames["Twin (2)"].at[1, "A"] == 2
+
+
 def test_sections_columns_and_used_range():
     nb = qpwfilter.open(SAMPLE)
     json_sections = qpwview_json(SAMPLE)["sections"]
