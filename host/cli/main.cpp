@@ -85,6 +85,7 @@ int CheckResumeOf(const Options &o, const FilterApi &api, uint32_t fileId) {
 struct Outputs {
   std::vector<std::unique_ptr<Writer>> owned;
   std::ofstream htmlFile;
+  std::ofstream xlsxFile;
   std::vector<Writer *> writers;
   std::unique_ptr<SheetSelection> selection;
 };
@@ -108,7 +109,25 @@ std::string BuildOutputs(const Options &o, Outputs *out) {
     }
     add(MakeHtmlWriter(out->htmlFile));
   }
-  if (o.form == "csv" && !o.outputDir.empty()) {
+#ifdef QPW_HAVE_PNG
+  if (!o.pngDir.empty()) {
+    add(MakePngFilesWriter(o.pngDir, o.pngScale));
+  }
+#endif
+#ifdef QPW_HAVE_XLSX
+  if (o.xlsxFile == "-") {
+    add(MakeXlsxWriter(std::cout, o.pngScale));
+  } else if (!o.xlsxFile.empty()) {
+    out->xlsxFile.open(o.xlsxFile, std::ios::binary | std::ios::trunc);
+    if (!out->xlsxFile) {
+      return o.xlsxFile + ": cannot be written";
+    }
+    add(MakeXlsxWriter(out->xlsxFile, o.pngScale));
+  }
+#endif
+  if (o.xlsxFile == "-") {
+    // stdout holds the workbook.
+  } else if (o.form == "csv" && !o.outputDir.empty()) {
     add(MakeCsvFilesWriter(o.outputDir));
   } else {
     add(FindStreamForm(o.form)->make(std::cout));
@@ -218,6 +237,11 @@ int View(const Options &o) {
   }
   if (!failure.empty()) {
     return Fail(kExitFile, failure);
+  }
+  for (const Writer *w : outputs.writers) {
+    if (std::string notice = w->Notice(); !notice.empty()) {
+      std::cerr << "qpwview: " << o.notebook << ": " << notice << '\n';
+    }
   }
   if (!r.refusal.empty()) {
     return Fail(kExitRefused, o.notebook + ": " + r.refusal);

@@ -1,7 +1,9 @@
 #include "host/cli/options.h"
 
 #include <cctype>
+#include <cstdlib>
 
+#include "host/write/png_output.h"
 #include "host/write/writers.h"
 
 namespace qpwhost {
@@ -67,9 +69,58 @@ bool Fail(std::string *error, const std::string &cause) {
   return false;
 }
 
+// The scale of --png-scale: a number from 0.25 to 8.
+std::optional<double> ParseScale(const std::string &text) {
+  if (text.empty() || text.size() > 12 ||
+      text.find_first_not_of("0123456789.") != std::string::npos) {
+    return std::nullopt;
+  }
+  char *end = nullptr;
+  const double scale = std::strtod(text.c_str(), &end);
+  if (*end != 0 || !(scale >= kMinPngScale && scale <= kMaxPngScale)) {
+    return std::nullopt;
+  }
+  return scale;
+}
+
+// The forms a build may lack, and what it was built without.
+bool CheckBuilt(const Options &o, std::string *error) {
+#ifndef QPW_HAVE_XLSX
+  if (!o.xlsxFile.empty()) {
+    return Fail(error,
+                "--xlsx is not available: this qpwview was built without libxlsxwriter or "
+                "librsvg (install them and build again)");
+  }
+#endif
+#ifndef QPW_HAVE_PNG
+  if (!o.pngDir.empty()) {
+    return Fail(error,
+                "--png is not available: this qpwview was built without librsvg and cairo "
+                "(install them and build again)");
+  }
+#endif
+  (void)o;
+  (void)error;
+  return true;
+}
+
 bool CheckCombination(const Options &o, std::string *error) {
   if (o.help || o.version) {
     return true;
+  }
+  if (!CheckBuilt(o, error)) {
+    return false;
+  }
+  if (o.pngScaleGiven && o.pngDir.empty() && o.xlsxFile.empty()) {
+    return Fail(error, "--png-scale goes with --png DIR or --xlsx FILE");
+  }
+  if ((!o.pngDir.empty() || !o.xlsxFile.empty()) && (o.trace || o.checkResume)) {
+    return Fail(error,
+                "--png and --xlsx write what a reading shows; leave out --trace and "
+                "--check-resume");
+  }
+  if (o.xlsxFile == "-" && o.formGiven) {
+    return Fail(error, "--xlsx - writes the workbook to stdout; leave out --format");
   }
   if (o.notebook.empty()) {
     return Fail(error, "no notebook given");
@@ -149,6 +200,20 @@ bool ParseOptions(int argc, const char *const *argv, Options *o, std::string *er
       o->htmlFile = value;
     } else if (TakeValue(arg, "--svg", argc, argv, &i, &value, &matched)) {
       o->svgDir = value;
+    } else if (TakeValue(arg, "--png", argc, argv, &i, &value, &matched)) {
+      o->pngDir = value;
+    } else if (TakeValue(arg, "--png-scale", argc, argv, &i, &value, &matched)) {
+      auto scale = ParseScale(value);
+      if (!scale) {
+        return Fail(error, "--png-scale takes a number from 0.25 to 8, not '" + value + "'");
+      }
+      o->pngScale = *scale;
+      o->pngScaleGiven = true;
+    } else if (TakeValue(arg, "--xlsx", argc, argv, &i, &value, &matched)) {
+      if (value.empty()) {
+        return Fail(error, "--xlsx takes a file name, or - for stdout");
+      }
+      o->xlsxFile = value;
     } else if (TakeValue(arg, "--columns", argc, argv, &i, &value, &matched)) {
       if (!ParseColumns(value, o)) {
         return Fail(error, "--columns takes A:B (letters, or 0-based numbers up to 65535), not '" +
@@ -196,6 +261,13 @@ const char *UsageText() {
          "  --output DIR         with --format csv: every sheet as DIR/sheet-NN.csv\n"
          "  --html FILE          also write the HTML page to FILE\n"
          "  --svg DIR            also write each graph as DIR/graph-NN.svg (NN from 01)\n"
+         "  --png DIR            also write each graph as DIR/graph-NN.png\n"
+         "  --png-scale N        the PNG pictures at N times their nominal size (0.25 to\n"
+         "                       8; default 2), in --png DIR and --xlsx FILE\n"
+         "  --xlsx FILE          also write the notebook as an xlsx workbook (- for\n"
+         "                       stdout): a worksheet for each sheet, numbers with their\n"
+         "                       number formats, dates as dates, formulas as their\n"
+         "                       results; a worksheet with the picture of each graph\n"
          "  --sheet NAME|N       only the sheet of that name, or the Nth sheet (from 1)\n"
          "  --trace              every host routine call as JSON Lines on stdout\n"
          "  --columns A:B        the columns to ask for (letters, or 0-based numbers)\n"

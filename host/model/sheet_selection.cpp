@@ -87,6 +87,15 @@ std::string SheetSelection::Failure() const {
   return {};
 }
 
+std::string SheetSelection::Notice() const {
+  for (const Writer *w : writers_) {
+    if (std::string n = w->Notice(); !n.empty()) {
+      return n;
+    }
+  }
+  return {};
+}
+
 std::string SheetSelection::NotFound() const {
   return "the notebook has no sheet " + std::string(number_ ? "number " : "named ") + which_;
 }

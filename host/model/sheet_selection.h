@@ -23,6 +23,7 @@ class SheetSelection : public Writer {
   void EndSheet(const SheetInfo &sheet) override;
   void EndNotebook(const ReadEnd &end) override;
   std::string Failure() const override;
+  std::string Notice() const override;
 
   bool found() const { return found_; }
   // A sheet whose name matches ignoring case, when none matched exactly (0: none).
