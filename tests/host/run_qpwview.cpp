@@ -56,12 +56,16 @@ std::string ReadFileText(const std::string &path) {
 }
 
 ProgramRun RunQpwview(const std::vector<std::string> &args) {
+  std::vector<std::string> argv = {QPWVIEW_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv);
+}
+
+ProgramRun RunProgram(std::vector<std::string> argv) {
   ProgramRun run;
   std::string dir = MakeTempDir();
   std::string outPath = dir + "/stdout";
   std::string errPath = dir + "/stderr";
-  std::vector<std::string> argv = {QPWVIEW_PATH};
-  argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char *> cargv;
   for (std::string &a : argv) {
     cargv.push_back(a.data());

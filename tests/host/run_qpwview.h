@@ -16,6 +16,9 @@ struct ProgramRun {
 // qpwview with `args`, stdin empty.
 ProgramRun RunQpwview(const std::vector<std::string> &args);
 
+// The program at argv[0] (a path) with the arguments after it, stdin empty.
+ProgramRun RunProgram(std::vector<std::string> argv);
+
 // A new empty directory under $TMPDIR (or /tmp), removed at process exit.
 std::string MakeTempDir();
 
