@@ -5,20 +5,16 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/check/check_resume.h"
 #include "host/cli/options.h"
-#include "host/model/notebook_read.h"
-#include "host/model/sheet_selection.h"
-#include "host/session/fd_file.h"
-#include "host/session/file_check.h"
-#include "host/session/filter_api.h"
+#include "host/qpwhost.h"
 #include "host/session/library_path.h"
 #include "host/session/session.h"
-#include "host/write/writers.h"
 
 namespace qpwhost {
 namespace {
@@ -139,18 +135,20 @@ std::string BuildOutputs(const Options &o, Outputs *out) {
   return {};
 }
 
+// "1 sheet", "2 sheets".
+std::string Count(uint64_t n, const char *noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 // The line on stderr for a notebook that ended early.
 std::string IncompleteLine(const Options &o, const FileCheck &check, const ReadOutcome &r) {
-  const std::string prefix = "truncated notebook: ";
-  const std::string cause =
-      check.cause.rfind(prefix, 0) == 0 ? check.cause.substr(prefix.size()) : check.cause;
   std::string where =
       check.problem == FileProblem::kTruncated
-          ? "the notebook ends at byte " + std::to_string(check.endByte) + " (" + cause + ")"
+          ? "the notebook ends at byte " + std::to_string(check.endByte) + ": " + check.endCause
           : r.sectionFault;
   return o.notebook + ": incomplete: " + where + "; the output holds what could be read (" +
-         std::to_string(r.sheets) + " sheets, " + std::to_string(r.graphs) + " graphs, " +
-         std::to_string(r.cells) + " cells)";
+         Count(r.sheets, "sheet") + ", " + Count(r.graphs, "graph") + ", " +
+         Count(r.cells, "cell") + ")";
 }
 
 // One reading of the notebook into the outputs.
@@ -171,6 +169,7 @@ Reading ReadInto(const Options &o, const FilterApi &api, uint32_t fileId,
   request.firstColumn = static_cast<uint16_t>(o.firstColumn);
   request.lastColumn = static_cast<uint16_t>(o.lastColumn);
   request.pauseEvery = o.pause;
+  request.fileSize = FdFileSize(file);
   NotebookInfo info;
   info.title = BaseName(o.notebook);
   reading.outcome = ReadNotebook(api, &file.host, request, info, writers);
@@ -262,6 +261,7 @@ int View(const Options &o) {
 
 int main(int argc, char **argv) {
   using namespace qpwhost;
+  std::ios::sync_with_stdio(false);
   Options options;
   std::string error;
   if (!ParseOptions(argc - 1, argv + 1, &options, &error)) {
@@ -276,5 +276,12 @@ int main(int argc, char **argv) {
     std::cout << "qpwview " << QPWVIEW_VERSION << '\n';
     return kExitOk;
   }
-  return View(options);
+  // What cannot be allocated ends the run with one line, never an abort.
+  try {
+    return View(options);
+  } catch (const std::bad_alloc &) {
+    std::cout.flush();
+    std::cerr << "qpwview: " << options.notebook << ": out of memory\n";
+    return kExitRefused;
+  }
 }

@@ -71,7 +71,7 @@ ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest
   options.firstColumn = request.firstColumn;
   options.lastColumn = request.lastColumn;
   options.pauseEvery = request.pauseEvery;
-  options.maxReads = request.maxReads;
+  options.fileSize = request.fileSize;
   options.observer = [&](const HostCall &call) {
     ApplyCall(call, twoPass.measuring ? &twoPass.measureModel : &model);
   };

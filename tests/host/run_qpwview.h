@@ -16,8 +16,16 @@ struct ProgramRun {
 // qpwview with `args`, stdin empty.
 ProgramRun RunQpwview(const std::vector<std::string> &args);
 
-// The program at argv[0] (a path) with the arguments after it, stdin empty.
+// The same with the program's memory capped at `memoryMb` (its address space,
+// or in a sanitizer build the resident memory past which allocations fail)
+// and its time at `seconds`, after which it is killed (exitCode -1).
+ProgramRun RunQpwviewCapped(const std::vector<std::string> &args, unsigned memoryMb,
+                            unsigned seconds);
+
+// The program at argv[0] (a path) with the arguments after it, stdin empty;
+// capped as above.
 ProgramRun RunProgram(std::vector<std::string> argv);
+ProgramRun RunProgramCapped(std::vector<std::string> argv, unsigned memoryMb, unsigned seconds);
 
 // A new empty directory under $TMPDIR (or /tmp), removed at process exit.
 std::string MakeTempDir();
