@@ -9,6 +9,9 @@
 
 #include "builder/notebook_builder.h"
 #include "run_qpwview.h"
+#ifdef QPW_HAVE_PNG
+#include "host/write/png_output.h"
+#endif
 #ifdef QPW_PNG_DECODER
 #include "png_image.h"
 #endif
@@ -172,6 +175,27 @@ TEST(PngQpwview, TheFirstGraphAtItsScale) {
 }
 
 #endif  // QPW_PNG_DECODER
+
+#ifdef QPW_HAVE_PNG
+
+// The frame's size at the scale asked for, but never beyond 16 million pixels:
+// a frame of the widest 16-bit coordinates at scale 8 would ask for 2.7e10.
+TEST(PngSize, ScaledAndKeptWithinTheLimit) {
+  Drawing usual;
+  EXPECT_EQ(PngSizeOf(usual, 2).width, 1400);
+  EXPECT_EQ(PngSizeOf(usual, 2).height, 1000);
+  Drawing huge;
+  huge.frame.left = -32768;
+  huge.frame.top = -32768;
+  huge.frame.right = 32767;
+  huge.frame.bottom = 32767;
+  const PngSize size = PngSizeOf(huge, 8);
+  EXPECT_LE(static_cast<double>(size.width) * size.height, kMaxPngPixels);
+  EXPECT_NEAR(size.width, 4096, 1);
+  EXPECT_EQ(size.width, size.height);
+}
+
+#endif  // QPW_HAVE_PNG
 
 }  // namespace
 }  // namespace qpwhost
