@@ -13,6 +13,8 @@
 //   --pause=N           --once pauses after every Nth cell (default: never)
 //   --save-restore      --once saves and restores the position at every pause
 //   --quiet             print only the summary tables, not every run
+//   --write=LABEL:PATH  write notebook LABEL to the file PATH, for the runs of
+//                       qpwview in bench/writers.sh, and stop
 // After the benchmarks it prints the summary tables; it exits 1 when a
 // benchmark reported an error.
 #include <benchmark/benchmark.h>
@@ -79,6 +81,28 @@ int ReadOnce(const BenchConfig &config, const std::string &label,
   return 0;
 }
 
+// The notebook's bytes into a file.
+int WriteNotebook(const BenchConfig &config, const std::string &labelAndPath) {
+  const size_t colon = labelAndPath.find(':');
+  qpwbench::NotebookShape shape;
+  if (colon == std::string::npos || !FindNotebook(config, labelAndPath.substr(0, colon), &shape)) {
+    std::fprintf(stderr, "qpw_bench: --write takes LABEL:PATH of a notebook, not %s\n",
+                 labelAndPath.c_str());
+    return 1;
+  }
+  const qpwbench::BenchNotebook &nb = qpwbench::GetNotebook(shape);
+  const std::string path = labelAndPath.substr(colon + 1);
+  std::FILE *out = std::fopen(path.c_str(), "wb");
+  bool ok =
+      out != nullptr && std::fwrite(nb.bytes.data(), 1, nb.bytes.size(), out) == nb.bytes.size();
+  ok = out != nullptr && std::fclose(out) == 0 && ok;
+  if (!ok) {
+    std::fprintf(stderr, "qpw_bench: %s: cannot be written\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -86,6 +110,7 @@ int main(int argc, char **argv) {
   bool countsOnly = false;
   bool quiet = false;
   std::string once;
+  std::string write;
   qpwbench::ReadOptions onceOptions;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
@@ -100,6 +125,8 @@ int main(int argc, char **argv) {
       quiet = true;
     } else if (std::strcmp(arg, "--counts") == 0) {
       countsOnly = true;
+    } else if (std::strncmp(arg, "--write=", 8) == 0) {
+      write = arg + 8;
     } else if (std::strncmp(arg, "--once=", 7) == 0) {
       once = arg + 7;
     } else if (std::strcmp(arg, "--design=single") == 0) {
@@ -115,6 +142,9 @@ int main(int argc, char **argv) {
     }
   }
   argc = kept;
+  if (!write.empty()) {
+    return WriteNotebook(config, write);
+  }
   if (!once.empty()) {
     return ReadOnce(config, once, onceOptions);
   }

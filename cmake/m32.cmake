@@ -12,3 +12,6 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT -m32)
 # Debian's 32-bit libraries live in /usr/lib32 and /usr/lib/i386-linux-gnu.
 set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
 set(FIND_LIBRARY_USE_LIB32_PATHS ON)
+# pkg-config looks for 32-bit libraries only: the optional writers are built
+# where those are installed.
+set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/i386-linux-gnu/pkgconfig:/usr/lib32/pkgconfig")

@@ -159,6 +159,7 @@ int CheckResumeOf(const Options &o, const Input &in, const FilterApi &api, uint3
 struct Outputs {
   std::vector<std::unique_ptr<Writer>> owned;
   std::ofstream htmlFile;
+  std::ofstream xlsxFile;
   std::vector<Writer *> writers;
   std::unique_ptr<SectionSelection> selection;
 };
@@ -194,7 +195,25 @@ std::string BuildOutputs(const Options &o, const Input &in, bool several,
     }
     add(MakeHtmlWriter(out->htmlFile));
   }
-  if (o.form == "csv" && !o.outputDir.empty()) {
+#ifdef QPW_HAVE_PNG
+  if (!o.pngDir.empty()) {
+    add(MakePngFilesWriter(DirectoryOf(o.pngDir, in, several), o.pngScale));
+  }
+#endif
+#ifdef QPW_HAVE_XLSX
+  if (o.xlsxFile == "-") {
+    add(MakeXlsxWriter(std::cout, o.pngScale));
+  } else if (!o.xlsxFile.empty()) {
+    out->xlsxFile.open(o.xlsxFile, std::ios::binary | std::ios::trunc);
+    if (!out->xlsxFile) {
+      return o.xlsxFile + ": cannot be written";
+    }
+    add(MakeXlsxWriter(out->xlsxFile, o.pngScale));
+  }
+#endif
+  if (o.xlsxFile == "-") {
+    // stdout holds the workbook.
+  } else if (o.form == "csv" && !o.outputDir.empty()) {
     add(MakeCsvFilesWriter(DirectoryOf(o.outputDir, in, several)));
   } else {
     add(FindStreamForm(o.form)->make(std::cout));
@@ -316,6 +335,11 @@ int Finish(const Options &o, const Input &in, const FileCheck &check, const Read
     std::cerr << "qpwview: " << in.name << ": " << r.undefinedBytes
               << (r.undefinedBytes == 1 ? " byte" : " bytes") << " of text not defined in "
               << o.encoding << ", shown as U+FFFD\n";
+  }
+  for (const Writer *w : outputs->writers) {
+    if (std::string notice = w->Notice(); notes && !notice.empty()) {
+      std::cerr << "qpwview: " << in.name << ": " << notice << '\n';
+    }
   }
   if (!r.refusal.empty()) {
     return Fail(kExitRefused, in.name + ": " + r.refusal);

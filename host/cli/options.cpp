@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
+#include "host/write/png_output.h"
 #include "host/write/writers.h"
 
 namespace qpwhost {
@@ -81,9 +83,61 @@ bool Fail(std::string *error, const std::string &cause) {
   return false;
 }
 
+// The scale of --png-scale: a number from 0.25 to 8.
+std::optional<double> ParseScale(const std::string &text) {
+  if (text.empty() || text.size() > 12 ||
+      text.find_first_not_of("0123456789.") != std::string::npos) {
+    return std::nullopt;
+  }
+  char *end = nullptr;
+  const double scale = std::strtod(text.c_str(), &end);
+  if (*end != 0 || !(scale >= kMinPngScale && scale <= kMaxPngScale)) {
+    return std::nullopt;
+  }
+  return scale;
+}
+
+// The forms a build may lack, and what it was built without.
+bool CheckBuilt(const Options &o, std::string *error) {
+#ifndef QPW_HAVE_XLSX
+  if (!o.xlsxFile.empty()) {
+    return Fail(error,
+                "--xlsx is not available: this qpwview was built without libxlsxwriter or "
+                "librsvg (install them and build again)");
+  }
+#endif
+#ifndef QPW_HAVE_PNG
+  if (!o.pngDir.empty()) {
+    return Fail(error,
+                "--png is not available: this qpwview was built without librsvg and cairo "
+                "(install them and build again)");
+  }
+#endif
+  (void)o;
+  (void)error;
+  return true;
+}
+
 bool CheckCombination(const Options &o, std::string *error) {
   if (o.help || o.version) {
     return true;
+  }
+  if (!CheckBuilt(o, error)) {
+    return false;
+  }
+  if (o.pngScaleGiven && o.pngDir.empty() && o.xlsxFile.empty()) {
+    return Fail(error, "--png-scale goes with --png DIR or --xlsx FILE");
+  }
+  if ((!o.pngDir.empty() || !o.xlsxFile.empty()) && (o.trace || o.checkResume || o.list)) {
+    return Fail(error,
+                "--png and --xlsx write what a reading shows; leave out --trace, --check-resume "
+                "and --list");
+  }
+  if (o.xlsxFile == "-" && o.formGiven) {
+    return Fail(error, "--xlsx - writes the workbook to stdout; leave out --format");
+  }
+  if (!o.xlsxFile.empty() && o.notebooks.size() > 1) {
+    return Fail(error, "--xlsx FILE takes one notebook");
   }
   if (o.notebooks.empty()) {
     return Fail(error, "no notebook given");
@@ -143,6 +197,9 @@ enum LongOnly {
   kOutput,
   kHtml,
   kSvg,
+  kPng,
+  kPngScale,
+  kXlsx,
   kTrace,
   kColumns,
   kPause,
@@ -163,6 +220,9 @@ const struct option kLongOptions[] = {{"format", required_argument, nullptr, kFo
                                       {"output", required_argument, nullptr, kOutput},
                                       {"html", required_argument, nullptr, kHtml},
                                       {"svg", required_argument, nullptr, kSvg},
+                                      {"png", required_argument, nullptr, kPng},
+                                      {"png-scale", required_argument, nullptr, kPngScale},
+                                      {"xlsx", required_argument, nullptr, kXlsx},
                                       {"trace", no_argument, nullptr, kTrace},
                                       {"columns", required_argument, nullptr, kColumns},
                                       {"pause", required_argument, nullptr, kPause},
@@ -217,6 +277,24 @@ bool ApplyOption(int id, const std::string &value, Options *o, std::string *erro
       return true;
     case kSvg:
       o->svgDir = value;
+      return true;
+    case kPng:
+      o->pngDir = value;
+      return true;
+    case kPngScale: {
+      const auto scale = ParseScale(value);
+      if (!scale) {
+        return Fail(error, "--png-scale takes a number from 0.25 to 8, not '" + value + "'");
+      }
+      o->pngScale = *scale;
+      o->pngScaleGiven = true;
+      return true;
+    }
+    case kXlsx:
+      if (value.empty()) {
+        return Fail(error, "--xlsx takes a file name, or - for stdout");
+      }
+      o->xlsxFile = value;
       return true;
     case kColumns:
       return ParseColumns(value, o) ||
@@ -322,6 +400,13 @@ const char *UsageText() {
          "  --html FILE          also write the HTML page to FILE\n"
          "  --svg DIR            also write each graph as DIR/graph-NN.svg (NN from 01;\n"
          "                       several notebooks: DIR/NAME/graph-NN.svg)\n"
+         "  --png DIR            also write each graph as DIR/graph-NN.png\n"
+         "  --png-scale N        the PNG pictures at N times their nominal size (0.25 to\n"
+         "                       8; default 2), in --png DIR and --xlsx FILE\n"
+         "  --xlsx FILE          also write the notebook as an xlsx workbook (- for\n"
+         "                       stdout): a worksheet for each sheet, numbers with their\n"
+         "                       number formats, dates as dates, formulas as their\n"
+         "                       results; a worksheet with the picture of each graph\n"
          "  --sheet NAME|N       only the sheet of that name, or the Nth sheet (from 1);\n"
          "                       may be given more than once\n"
          "  --graph NAME|N       only that graph section, the same way (with --sheet:\n"

@@ -17,6 +17,10 @@ struct Options {
   std::string outputDir;  // --output DIR (CSV files)
   std::string htmlFile;   // --html FILE
   std::string svgDir;     // --svg DIR (one picture per graph section)
+  std::string pngDir;     // --png DIR (one PNG picture per graph section)
+  double pngScale = 2;    // --png-scale N: the PNG pictures at N x their nominal size
+  bool pngScaleGiven = false;
+  std::string xlsxFile;  // --xlsx FILE ("-": stdout)
   bool trace = false;
   bool columnsGiven = false;
   uint32_t firstColumn = 0;  // --columns A:B, the answer to question 1

@@ -170,4 +170,13 @@ std::string SectionSelection::Failure() const {
   return {};
 }
 
+std::string SectionSelection::Notice() const {
+  for (const Writer *w : writers_) {
+    if (std::string n = w->Notice(); !n.empty()) {
+      return n;
+    }
+  }
+  return {};
+}
+
 }  // namespace qpwhost

@@ -61,6 +61,7 @@ class SectionSelection : public Writer {
   void Graph(const GraphInfo &graph, const Drawing &drawing) override;
   void EndNotebook(const ReadEnd &end) override;
   std::string Failure() const override;
+  std::string Notice() const override;
 
  private:
   bool Picked(size_t section) const { return section < picked_.size() && picked_[section]; }

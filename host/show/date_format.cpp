@@ -25,7 +25,7 @@ const std::array<const char *, 12> kMonthNames = {"January",   "February", "Marc
 const std::array<const char *, 7> kWeekdayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                    "Thursday", "Friday", "Saturday"};
 
-enum class Part { kWeekday, kMonth, kDay, kYear, kTime };
+using Part = DatePart;
 
 struct PlacedPart {
   unsigned position;
@@ -140,6 +140,14 @@ bool IsDatePart(Part part) {
 }
 
 }  // namespace
+
+std::vector<DatePart> OrderedDateParts(uint16_t displayType, uint32_t flags, uint16_t precision) {
+  std::vector<DatePart> parts;
+  for (const PlacedPart &p : PlaceParts(displayType, flags, precision)) {
+    parts.push_back(p.part);
+  }
+  return parts;
+}
 
 CivilDate CivilFromJulianDay(int64_t julianDay) {
   // Days since 1 March of year 0, split into 400-year eras of 146097 days.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qpwhost {
 
@@ -26,6 +27,13 @@ struct DateTimeParts {
   bool time = false;
 };
 DateTimeParts FormatParts(uint16_t displayType, uint32_t flags, uint16_t precision);
+
+// The parts of a date or time format, in the order the format shows them.
+enum class DatePart { kWeekday, kMonth, kDay, kYear, kTime };
+
+// The parts that `flags` and the order codes of `precision` name for a cell
+// of `displayType`; empty when they name none.
+std::vector<DatePart> OrderedDateParts(uint16_t displayType, uint32_t flags, uint16_t precision);
 
 // The text of `value` (days since the day `originDay`, a Julian day number;
 // the fraction is the time of day) in the date or time format that `flags`

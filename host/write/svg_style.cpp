@@ -1,6 +1,7 @@
 #include "host/write/svg_style.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,8 @@ constexpr int kHatchTile = 8 * kUnitsPerPixel;
 constexpr int kHatchLine = kUnitsPerPixel;
 static_assert(kHatchTile == 40 && kHatchLine == 5, "the hatch paths below are drawn for this tile");
 constexpr int16_t kDefaultCellHeight = 50;
+// Text is never smaller than this many pixels at the picture's nominal size.
+constexpr double kMinFontPixels = 10;
 
 void AppendUtf8(uint32_t code, std::string *out) {
   if (code < 0x80) {
@@ -103,6 +106,42 @@ std::string CssString(std::string_view text) {
     css += c;
   }
   return css + "'";
+}
+
+// The faces of the program's graphs and the installed families that look
+// like them, ending with their generic family: a face that is not installed
+// falls back to one of the same design (metric-compatible where the
+// Liberation fonts are installed), never to another kind of letter.
+struct FaceFamily {
+  const char *faces[4];  // names of the face, compared ignoring ASCII case
+  const char *families;  // the families after the face itself
+};
+
+const FaceFamily kFaceFamilies[] = {
+    {{"Arial", "Helvetica", "Helv", "MS Sans Serif"},
+     "'Arial', 'Liberation Sans', 'Helvetica', sans-serif"},
+    {{"Times New Roman", "Times", "Tms Rmn", "MS Serif"},
+     "'Times New Roman', 'Liberation Serif', 'Times', serif"},
+    {{"Courier New", "Courier", nullptr, nullptr},
+     "'Courier New', 'Liberation Mono', 'Courier', monospace"},
+};
+
+bool SameFace(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+const FaceFamily *KnownFace(std::string_view face) {
+  for (const FaceFamily &f : kFaceFamilies) {
+    for (const char *name : f.faces) {
+      if (name != nullptr && SameFace(face, name)) {
+        return &f;
+      }
+    }
+  }
+  return nullptr;
 }
 
 // The generic family of a LOGFONT's pitch and family byte (its high nibble).
@@ -224,13 +263,26 @@ std::string FillAttribute(const DrawState &state, const Drawing &drawing, SvgPat
 
 FontMetrics MetricsOf(const FontAttr &font) {
   int cell = font.height == 0 ? kDefaultCellHeight : font.height;
-  double em = cell > 0 ? cell * 2048.0 / 2288.0 : -static_cast<double>(cell);
+  double em = std::max(cell > 0 ? cell * 2048.0 / 2288.0 : -static_cast<double>(cell),
+                       kMinFontPixels * kUnitsPerPixel);
   return {em, em * 1854.0 / 2048.0, em * 434.0 / 2048.0};
 }
 
 std::string FontAttributes(const FontAttr &font) {
-  std::string family =
-      (font.face.empty() ? "" : CssString(font.face) + ", ") + GenericFamily(font.pitchAndFamily);
+  // The face first; then those like it, or the generic family its pitch and
+  // family byte names when the face is unknown.
+  std::string family;
+  const FaceFamily *known = KnownFace(font.face);
+  if (known == nullptr) {
+    family =
+        (font.face.empty() ? "" : CssString(font.face) + ", ") + GenericFamily(font.pitchAndFamily);
+  } else {
+    family = std::string(known->families);
+    const std::string face = CssString(font.face);
+    if (family.compare(0, face.size() + 2, face + ", ") != 0) {
+      family = face + ", " + family;
+    }
+  }
   std::string attrs = " font-family=\"" + XmlUtf8(family) + "\" font-size=\"" +
                       SvgNumber(MetricsOf(font).em) + "\"";
   if (font.weight != 0 && font.weight != 400) {

@@ -48,13 +48,17 @@ std::string StrokeAttributes(const PenAttr &pen, const std::vector<Rgb> &palette
 std::string FillAttribute(const DrawState &state, const Drawing &drawing, SvgPatterns *patterns);
 
 // The text properties of a font (with a leading space): family, size, weight,
-// style and decoration.
+// style and decoration. A face of the program (Arial, Times New Roman,
+// Courier New and their older names) is followed by the installed families
+// like it and its generic family; another by the generic family of its pitch
+// and family byte.
 std::string FontAttributes(const FontAttr &font);
 
 // The vertical metrics of a font in logical units, taken as Arial's
 // proportions (ascent 1854 and descent 434 of an em of 2048): a positive
 // height is the cell (ascent plus descent), a negative one the em, 0 a cell
-// of 50.
+// of 50; an em is at least 10 pixels (50 units), so that small text stays
+// readable at the picture's nominal size.
 struct FontMetrics {
   double em = 0;
   double ascent = 0;

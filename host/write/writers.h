@@ -43,6 +43,16 @@ std::unique_ptr<Writer> MakeHtmlWriter(std::ostream &out);
 // titled with its label; creates DIR when it is missing.
 std::unique_ptr<Writer> MakeSvgFilesWriter(const std::string &dir);
 
+// Each graph section as DIR/graph-NN.png (NN from 01, in section order), its
+// picture at `scale` times the nominal size; creates DIR when it is missing.
+// Built with librsvg and cairo (QPW_HAVE_PNG).
+std::unique_ptr<Writer> MakePngFilesWriter(const std::string &dir, double scale);
+
+// The notebook as an xlsx workbook: a worksheet for each section, graphs as
+// their pictures drawn at `pngScale`. Built with libxlsxwriter and the PNG
+// pictures (QPW_HAVE_XLSX).
+std::unique_ptr<Writer> MakeXlsxWriter(std::ostream &out, double pngScale);
+
 // Every host routine call as one JSON line.
 std::unique_ptr<Writer> MakeTraceWriter(std::ostream &out);
 

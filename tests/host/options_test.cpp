@@ -57,6 +57,15 @@ TEST(Options, EveryOption) {
   EXPECT_TRUE(o.quiet);
   EXPECT_EQ(o.encoding, "CP437");
   EXPECT_EQ(o.values, ValueForm::kRaw);
+#if defined(QPW_HAVE_PNG) && defined(QPW_HAVE_XLSX)
+  ASSERT_TRUE(Parse(
+      {"--xlsx", "b.xlsx", "--png", "pics", "--png-scale", "1.5", "--format", "json", "nb.qpw"}, &o,
+      &error))
+      << error;
+  EXPECT_EQ(o.xlsxFile, "b.xlsx");
+  EXPECT_EQ(o.pngDir, "pics");
+  EXPECT_EQ(o.pngScale, 1.5);
+#endif
   ASSERT_TRUE(Parse({"--pause", "3", "nb.qpw"}, &o, &error));
   EXPECT_EQ(o.pause, 3u);
   EXPECT_EQ(o.form, "text");
@@ -71,26 +80,52 @@ TEST(Options, UsageErrorsNameTheCause) {
     std::vector<const char *> args;
     const char *error;
   } const kCases[] = {
-      {{}, "no notebook given"},
-      {{"--format", "pdf", "nb"}, "--format takes text, csv, json, cells or html, not 'pdf'"},
-      {{"nb", "--columns"}, "--columns needs a value"},
-      {{"--pause", "x", "nb"}, "--pause takes a count of 1 or more, not 'x'"},
-      {{"--svgs", "d", "nb"}, "unknown option --svgs"},
-      {{"--svg", "d", "--trace", "nb"},
-       "--svg DIR draws the graphs of a reading; leave out --trace, --check-resume and "
-       "--list"},
-      {{"--output", "d", "--format", "json", "nb"}, "--output DIR goes with --format csv"},
-      {{"--trace", "--html", "p.html", "nb"},
-       "--sheet, --graph and --html go with the document forms, not with --trace, "
-       "--check-resume or --list"},
-      {{"--columns", "C:A", "nb"}, "--columns: the range ends before it starts"},
-      {{"--columns", "A:IW", "nb"}, "--columns: a sheet's columns end at IV (255)"},
-      {{"--values", "exact", "nb"}, "--values takes shown or raw, not 'exact'"},
-      {{"--graph=", "nb"}, "--graph takes a graph name or number"},
-      {{"-q", "--verbose", "nb"}, "give --quiet or --verbose, not both"},
-      {{"-x", "nb"}, "unknown option -x"},
-      {{"--html", "p.html", "a", "b"}, "--html FILE takes one notebook"},
-      {{"-", "-"}, "standard input (-) can be read once"},
+    {{}, "no notebook given"},
+    {{"--format", "pdf", "nb"}, "--format takes text, csv, json, cells or html, not 'pdf'"},
+    {{"nb", "--columns"}, "--columns needs a value"},
+    {{"--pause", "x", "nb"}, "--pause takes a count of 1 or more, not 'x'"},
+    {{"--svgs", "d", "nb"}, "unknown option --svgs"},
+    {{"--svg", "d", "--trace", "nb"},
+     "--svg DIR draws the graphs of a reading; leave out --trace, --check-resume and "
+     "--list"},
+    {{"--output", "d", "--format", "json", "nb"}, "--output DIR goes with --format csv"},
+    {{"--trace", "--html", "p.html", "nb"},
+     "--sheet, --graph and --html go with the document forms, not with --trace, "
+     "--check-resume or --list"},
+    {{"--columns", "C:A", "nb"}, "--columns: the range ends before it starts"},
+    {{"--columns", "A:IW", "nb"}, "--columns: a sheet's columns end at IV (255)"},
+    {{"--values", "exact", "nb"}, "--values takes shown or raw, not 'exact'"},
+    {{"--graph=", "nb"}, "--graph takes a graph name or number"},
+    {{"-q", "--verbose", "nb"}, "give --quiet or --verbose, not both"},
+    {{"-x", "nb"}, "unknown option -x"},
+    {{"--html", "p.html", "a", "b"}, "--html FILE takes one notebook"},
+    {{"-", "-"}, "standard input (-) can be read once"},
+#if defined(QPW_HAVE_PNG) && defined(QPW_HAVE_XLSX)
+    {{"--png", "d", "--png-scale", "0.2", "nb"},
+     "--png-scale takes a number from 0.25 to 8, not '0.2'"},
+    {{"--png", "d", "--png-scale", "9", "nb"},
+     "--png-scale takes a number from 0.25 to 8, not '9'"},
+    {{"--png", "d", "--png-scale=-1", "nb"}, "--png-scale takes a number from 0.25 to 8, not '-1'"},
+    {{"--png", "d", "--png-scale", "2x", "nb"},
+     "--png-scale takes a number from 0.25 to 8, not '2x'"},
+    {{"--png-scale", "2", "nb"}, "--png-scale goes with --png DIR or --xlsx FILE"},
+    {{"--xlsx", "", "nb"}, "--xlsx takes a file name, or - for stdout"},
+    {{"--xlsx", "-", "--format", "json", "nb"},
+     "--xlsx - writes the workbook to stdout; leave out --format"},
+    {{"--png", "d", "--trace", "nb"},
+     "--png and --xlsx write what a reading shows; leave out --trace, --check-resume and "
+     "--list"},
+#endif
+#ifndef QPW_HAVE_XLSX
+    {{"--xlsx", "out.xlsx", "nb"},
+     "--xlsx is not available: this qpwview was built without libxlsxwriter or librsvg "
+     "(install them and build again)"},
+#endif
+#ifndef QPW_HAVE_PNG
+    {{"--png", "d", "nb"},
+     "--png is not available: this qpwview was built without librsvg and cairo (install "
+     "them and build again)"},
+#endif
   };
   for (const Case &c : kCases) {
     Options o;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace qpwhost {
 
@@ -67,6 +68,21 @@ ProgramRun RunQpwviewCapped(const std::vector<std::string> &args, unsigned memor
 
 ProgramRun RunQpwviewPiped(const std::vector<std::string> &args, const std::vector<uint8_t> &input,
                            unsigned memoryMb, unsigned seconds) {
+  std::vector<std::string> argv = {QPWVIEW_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgramPiped(std::move(argv), input, memoryMb, seconds);
+}
+
+ProgramRun RunProgram(std::vector<std::string> argv) {
+  return RunProgramPiped(std::move(argv), {}, 0, 0);
+}
+
+ProgramRun RunProgramCapped(std::vector<std::string> argv, unsigned memoryMb, unsigned seconds) {
+  return RunProgramPiped(std::move(argv), {}, memoryMb, seconds);
+}
+
+ProgramRun RunProgramPiped(std::vector<std::string> argv, const std::vector<uint8_t> &input,
+                           unsigned memoryMb, unsigned seconds) {
   ProgramRun run;
   int pipeFds[2];
   if (pipe(pipeFds) != 0) {
@@ -75,8 +91,6 @@ ProgramRun RunQpwviewPiped(const std::vector<std::string> &args, const std::vect
   std::string dir = MakeTempDir();
   std::string outPath = dir + "/stdout";
   std::string errPath = dir + "/stderr";
-  std::vector<std::string> argv = {QPWVIEW_PATH};
-  argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char *> cargv;
   for (std::string &a : argv) {
     cargv.push_back(a.data());

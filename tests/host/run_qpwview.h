@@ -26,6 +26,13 @@ ProgramRun RunQpwviewCapped(const std::vector<std::string> &args, unsigned memor
 ProgramRun RunQpwviewPiped(const std::vector<std::string> &args, const std::vector<uint8_t> &input,
                            unsigned memoryMb = 0, unsigned seconds = 0);
 
+// The program at argv[0] (a path) with the arguments after it, stdin empty
+// or `input` through a pipe; capped as above.
+ProgramRun RunProgram(std::vector<std::string> argv);
+ProgramRun RunProgramCapped(std::vector<std::string> argv, unsigned memoryMb, unsigned seconds);
+ProgramRun RunProgramPiped(std::vector<std::string> argv, const std::vector<uint8_t> &input,
+                           unsigned memoryMb, unsigned seconds);
+
 // A new empty directory under $TMPDIR (or /tmp), removed at process exit.
 std::string MakeTempDir();
 

@@ -87,7 +87,9 @@ TEST(SvgOutput, EachFigureKind) {
        "fill=\"#ff0000\""},
       {"text, centre top",
        {Attr(QPW_ATTR_FONT, FontBody(229, 0)), Op(QPW_OP_TEXT, TextBody(1250, 20, 6, "T&C"))},
-       "<text x=\"1250\" y=\"205.56\" text-anchor=\"middle\" font-family=\"'Arial', serif\" "
+       "<text x=\"1250\" y=\"205.56\" text-anchor=\"middle\" font-family=\"'Arial', 'Liberation "
+       "Sans', 'Helvetica', "
+       "sans-serif\" "
        "font-size=\"204.98\" fill=\"#000000\" xml:space=\"preserve\">T&amp;C</text>"},
       {"text, right baseline",
        {Attr(QPW_ATTR_FONT, FontBody(-40, 0)), Op(QPW_OP_TEXT, TextBody(90, 500, 26, "10"))},
@@ -95,7 +97,9 @@ TEST(SvgOutput, EachFigureKind) {
       {"text, left bottom, Latin-1",
        {Attr(QPW_ATTR_FONT, FontBody(-2048, 0)),
         Op(QPW_OP_TEXT, TextBody(0, 1000, 8, "caf\xe9\x01"))},
-       "<text x=\"0\" y=\"566\" text-anchor=\"start\" font-family=\"'Arial', serif\" "
+       "<text x=\"0\" y=\"566\" text-anchor=\"start\" font-family=\"'Arial', 'Liberation Sans', "
+       "'Helvetica', "
+       "sans-serif\" "
        "font-size=\"2048\" fill=\"#000000\" xml:space=\"preserve\">caf\xc3\xa9\xef\xbf\xbd</text>"},
       {"rotated text",
        {Attr(QPW_ATTR_FONT, FontBody(-40, 900)), Op(QPW_OP_TEXT, TextBody(0, 750, 24, "Units"))},
@@ -116,7 +120,7 @@ TEST(SvgOutput, EachFigureKind) {
       {"pie label below",
        {Attr(QPW_ATTR_FONT, FontBody(50, 0)),
         Op(QPW_OP_PIE_LABEL, PieLabelBody({-20, -20, 220, 220}, 2700, 6, "(50.0%)East"))},
-       "<text x=\"100\" y=\"260.52\" text-anchor=\"middle\""},
+       "<text x=\"100\" y=\"265.26\" text-anchor=\"middle\""},
       {"pie label right",
        {Op(QPW_OP_PIE_LABEL, PieLabelBody({-20, -20, 220, 120}, 0, 24, "x"))},
        "<text x=\"220\" y=\"50\" text-anchor=\"start\""},

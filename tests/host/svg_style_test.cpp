@@ -85,9 +85,53 @@ TEST(SvgStyle, FontAttributes) {
             "line-through\"");
   FontAttr plain;
   plain.weight = 400;
-  EXPECT_EQ(FontAttributes(plain), " font-family=\"sans-serif\" font-size=\"44.76\"");
-  const FontMetrics m = MetricsOf(plain);  // a cell of 50
-  EXPECT_NEAR(m.ascent + m.descent, 50, 1e-9);
+  plain.height = -60;
+  EXPECT_EQ(FontAttributes(plain), " font-family=\"sans-serif\" font-size=\"60\"");
+  const FontMetrics m = MetricsOf(plain);
+  EXPECT_NEAR(m.ascent + m.descent, 60 * 2288.0 / 2048.0, 1e-9);
+}
+
+// The program's faces fall back to families like them whatever their pitch
+// and family byte says; other faces to the byte's generic family.
+TEST(SvgStyle, FontFamilies) {
+  struct Case {
+    const char *face;
+    uint8_t pitchAndFamily;
+    const char *family;
+  };
+  const Case cases[] = {
+      {"Arial", 0x12, "'Arial', 'Liberation Sans', 'Helvetica', sans-serif"},
+      {"arial", 0x00, "'arial', 'Arial', 'Liberation Sans', 'Helvetica', sans-serif"},
+      {"Helvetica", 0x12, "'Helvetica', 'Arial', 'Liberation Sans', 'Helvetica', sans-serif"},
+      {"Times New Roman", 0x22, "'Times New Roman', 'Liberation Serif', 'Times', serif"},
+      {"Tms Rmn", 0x00, "'Tms Rmn', 'Times New Roman', 'Liberation Serif', 'Times', serif"},
+      {"Courier New", 0x12, "'Courier New', 'Liberation Mono', 'Courier', monospace"},
+      {"Garamond", 0x12, "'Garamond', serif"},
+      {"Lucida Console", 0x31, "'Lucida Console', monospace"},
+      {"", 0x12, "serif"},
+  };
+  for (const Case &c : cases) {
+    FontAttr font;
+    font.height = -100;
+    font.face = c.face;
+    font.pitchAndFamily = c.pitchAndFamily;
+    EXPECT_EQ(FontAttributes(font),
+              std::string(" font-family=\"") + c.family + "\" font-size=\"100\"")
+        << c.face;
+  }
+}
+
+// Text smaller than 10 pixels (50 units) at the nominal size is drawn at 10,
+// and anchored by the metrics of that size.
+TEST(SvgStyle, SmallTextGrowsToTheMinimum) {
+  for (int16_t height : {int16_t{0}, int16_t{45}, int16_t{-40}, int16_t{-50}}) {
+    FontAttr font;
+    font.height = height;
+    const FontMetrics m = MetricsOf(font);
+    EXPECT_DOUBLE_EQ(m.em, 50) << height;
+    EXPECT_DOUBLE_EQ(m.ascent, 50 * 1854.0 / 2048.0) << height;
+    EXPECT_NE(FontAttributes(font).find(" font-size=\"50\""), std::string::npos) << height;
+  }
 }
 
 }  // namespace

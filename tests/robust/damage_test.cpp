@@ -65,9 +65,13 @@ std::vector<Bytes> Damage(const Bytes &b, uint32_t seed) {
   return out;
 }
 
-const std::vector<std::vector<std::string>> kForms = {{"--format", "text"}, {"--format", "csv"},
-                                                      {"--format", "json"}, {"--format", "cells"},
-                                                      {"--format", "html"}, {"--check-resume"}};
+const std::vector<std::vector<std::string>> kForms = {
+    {"--format", "text"},  {"--format", "csv"},  {"--format", "json"},
+    {"--format", "cells"}, {"--format", "html"}, {"--check-resume"},
+#ifdef QPW_HAVE_XLSX
+    {"--xlsx", "-"},  // the graphs' PNG pictures too
+#endif
+};
 
 void ExpectSound(const std::string &path, const std::vector<std::string> &form) {
   std::vector<std::string> args = form;

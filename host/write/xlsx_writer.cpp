@@ -1,0 +1,297 @@
+// The xlsx form: the notebook as an Office Open XML workbook written by
+// libxlsxwriter in its constant-memory mode, which takes each row once, in
+// order, as the sheets arrive. Each sheet is a worksheet of its cells in their
+// own places (numbers as numbers with the number format of their display
+// fields, dates as day numbers, text as text), its column widths, alignment
+// and font attributes; each graph a worksheet holding its picture. The
+// workbook is built in a temporary file and copied to the output at the end.
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <tuple>
+
+#include "host/write/png_output.h"
+#include "host/write/writers.h"
+#include "host/write/xlsx_formats.h"
+#include "host/write/xlsx_names.h"
+#include "qpwfilter.h"
+
+namespace qpwhost {
+
+namespace {
+
+// The limits of a worksheet.
+constexpr uint32_t kMaxRows = 1048576;
+constexpr uint32_t kMaxColumns = 16384;
+
+uint8_t HorizontalAlignment(uint16_t alignment) {
+  switch (alignment) {
+    case QPW_ALIGN_LEFT:
+      return LXW_ALIGN_LEFT;
+    case QPW_ALIGN_RIGHT:
+      return LXW_ALIGN_RIGHT;
+    case QPW_ALIGN_CENTRE:
+      return LXW_ALIGN_CENTER;
+    default:
+      return LXW_ALIGN_NONE;
+  }
+}
+
+std::string TempDirectory() {
+  const char *dir = std::getenv("TMPDIR");
+  return dir != nullptr && *dir != 0 ? dir : "/tmp";
+}
+
+class XlsxWriter : public Writer {
+ public:
+  XlsxWriter(std::ostream &out, double pngScale) : out_(out), pngScale_(pngScale) {}
+
+  ~XlsxWriter() override {
+    if (workbook_ != nullptr) {
+      workbook_close(workbook_);
+    }
+    if (!path_.empty()) {
+      std::remove(path_.c_str());
+    }
+  }
+
+  void BeginNotebook(const NotebookInfo &info) override {
+    title_ = info.title;
+    std::string path = TempDirectory() + "/qpwview-XXXXXX.xlsx";
+    const int fd = mkstemps(path.data(), 5);
+    if (fd < 0) {
+      Fail(path + ": cannot create the temporary workbook");
+      return;
+    }
+    close(fd);
+    path_ = path;
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    workbook_ = workbook_new_opt(path_.c_str(), &options);
+    if (workbook_ == nullptr) {
+      Fail(path_ + ": cannot start the workbook");
+    }
+  }
+
+  void BeginSheet(const SheetInfo &s) override {
+    sheet_ = AddWorksheet(s.name, SectionLabel(s));
+    if (sheet_ == nullptr) {
+      return;
+    }
+    // Widths in runs of equal columns.
+    uint32_t runStart = 0;
+    for (uint32_t i = 1; i <= s.columnCount; ++i) {
+      if (i < s.columnCount && ShownColumn(s, i).width == ShownColumn(s, runStart).width) {
+        continue;
+      }
+      const uint32_t first = s.firstColumn + runStart;
+      const uint32_t last = std::min(s.firstColumn + i - 1, kMaxColumns - 1);
+      if (first <= last) {
+        Check(worksheet_set_column(sheet_, static_cast<lxw_col_t>(first),
+                                   static_cast<lxw_col_t>(last), ShownColumn(s, runStart).width,
+                                   nullptr));
+      }
+      runStart = i;
+    }
+  }
+
+  void Row(const SheetInfo &s, const RowCells &row) override {
+    if (sheet_ == nullptr || row.row >= kMaxRows) {
+      return;
+    }
+    for (size_t i = 0; i < row.cells.size(); ++i) {
+      const uint32_t column = s.firstColumn + static_cast<uint32_t>(i);
+      if (column < kMaxColumns) {
+        WriteCell(s, row.row, static_cast<lxw_col_t>(column), row.cells[i]);
+      }
+    }
+  }
+
+  void EndSheet(const SheetInfo &) override { sheet_ = nullptr; }
+
+  // The picture at its nominal size, the PNG drawn at pngScale_ times it.
+  void Graph(const GraphInfo &g, const Drawing &drawing) override {
+    lxw_worksheet *sheet = AddWorksheet(g.name, SectionLabel(g));
+    if (sheet == nullptr) {
+      return;
+    }
+    SvgOptions svg;
+    svg.title = SectionLabel(g);
+    std::string png;
+    std::string error;
+    if (!RenderPng(drawing, svg, pngScale_, &png, &error)) {
+      Fail(svg.title + ": " + error);
+      return;
+    }
+    const PngSize size = PngSizeOf(drawing, pngScale_);
+    const PngSize nominal = PngSizeOf(drawing, 1);
+    lxw_image_options options{};
+    options.x_scale = static_cast<double>(nominal.width) / size.width;
+    options.y_scale = static_cast<double>(nominal.height) / size.height;
+    options.description = svg.title.data();
+    Check(worksheet_insert_image_buffer_opt(
+        sheet, 0, 0, reinterpret_cast<const unsigned char *>(png.data()), png.size(), &options));
+  }
+
+  void EndNotebook(const ReadEnd &end) override {
+    if (workbook_ == nullptr) {
+      return;
+    }
+    std::string comments = end.complete ? "" : "Incomplete: " + end.reason;
+    lxw_doc_properties properties{};
+    properties.title = title_.data();
+    properties.comments = end.complete ? nullptr : comments.data();
+    Check(workbook_set_properties(workbook_, &properties));
+    const lxw_error closed = workbook_close(workbook_);
+    workbook_ = nullptr;
+    if (closed != LXW_NO_ERROR) {
+      Fail(std::string("the workbook cannot be written: ") + lxw_strerror(closed));
+      return;
+    }
+    std::ifstream file(path_, std::ios::binary);
+    out_ << file.rdbuf();
+    if (!file || !out_) {
+      Fail("the output cannot be written");
+    }
+  }
+
+  std::string Failure() const override { return failure_; }
+
+  std::string Notice() const override {
+    if (approximated_ == 0) {
+      return {};
+    }
+    return std::to_string(approximated_) +
+           " cells have a display format the workbook cannot show exactly; they have the "
+           "nearest number format";
+  }
+
+ private:
+  struct FieldsKey {
+    uint16_t displayType, precision, alignment, attributes;
+    uint32_t flags;
+    bool text;
+    bool operator<(const FieldsKey &o) const {
+      return std::tie(displayType, precision, alignment, attributes, flags, text) <
+             std::tie(o.displayType, o.precision, o.alignment, o.attributes, o.flags, o.text);
+    }
+  };
+  struct Style {
+    lxw_format *format = nullptr;
+    bool date = false;
+    bool exact = true;
+  };
+
+  void Fail(const std::string &why) {
+    if (failure_.empty()) {
+      failure_ = why;
+    }
+  }
+
+  void Check(lxw_error error) {
+    if (error != LXW_NO_ERROR) {
+      Fail(std::string("the workbook cannot be written: ") + lxw_strerror(error));
+    }
+  }
+
+  lxw_worksheet *AddWorksheet(const std::string &name, const std::string &label) {
+    if (workbook_ == nullptr) {
+      return nullptr;
+    }
+    lxw_worksheet *sheet = workbook_add_worksheet(workbook_, names_.Take(name, label).c_str());
+    if (sheet == nullptr) {
+      Fail(label + ": the worksheet cannot be added");
+    }
+    return sheet;
+  }
+
+  // The style of a cell's display fields, alignment and font attributes:
+  // each distinct one is made once.
+  const Style &StyleOf(const DocCell &c) {
+    const bool text = c.kind == CellKind::kText;
+    const FieldsKey key{text ? uint16_t{0} : c.fields.displayType,
+                        text ? uint16_t{0} : c.fields.precision,
+                        c.alignment,
+                        c.attributes,
+                        text ? 0u : c.fields.flags,
+                        text};
+    auto found = styles_.find(key);
+    if (found != styles_.end()) {
+      return found->second;
+    }
+    const ExcelFormat number =
+        text ? ExcelFormat{} : ExcelNumberFormat(key.displayType, key.flags, key.precision);
+    auto &format = formats_[{number.code, c.alignment, c.attributes}];
+    if (format == nullptr) {
+      format = workbook_add_format(workbook_);
+      if (number.code != "General") {
+        format_set_num_format(format, number.code.c_str());
+      }
+      format_set_align(format, HorizontalAlignment(c.alignment));
+      if ((c.attributes & QPW_FONT_BOLD) != 0) {
+        format_set_bold(format);
+      }
+      if ((c.attributes & QPW_FONT_ITALIC) != 0) {
+        format_set_italic(format);
+      }
+      if ((c.attributes & QPW_FONT_UNDERLINE) != 0) {
+        format_set_underline(format, LXW_UNDERLINE_SINGLE);
+      }
+      if ((c.attributes & QPW_FONT_STRIKEOUT) != 0) {
+        format_set_font_strikeout(format);
+      }
+    }
+    return styles_[key] = Style{format, number.date, number.exact};
+  }
+
+  void WriteCell(const SheetInfo &s, lxw_row_t row, lxw_col_t column, const DocCell &c) {
+    if (c.kind == CellKind::kNone) {
+      return;
+    }
+    const Style &style = StyleOf(c);
+    if (c.kind == CellKind::kText) {
+      Check(worksheet_write_string(sheet_, row, column, c.text.c_str(), style.format));
+      return;
+    }
+    if (c.kind == CellKind::kEmpty) {
+      Check(worksheet_write_blank(sheet_, row, column, style.format));
+      return;
+    }
+    const double value =
+        c.kind == CellKind::kInteger ? static_cast<double>(c.fields.intValue) : c.fields.floatValue;
+    if (!std::isfinite(value)) {
+      // The format has no number for these: the text the notebook shows.
+      Check(worksheet_write_string(sheet_, row, column, c.shown.c_str(), style.format));
+      return;
+    }
+    approximated_ += style.exact ? 0 : 1;
+    Check(worksheet_write_number(sheet_, row, column,
+                                 style.date ? WorkbookSerial(value, s.dateOrigin) : value,
+                                 style.format));
+  }
+
+  std::ostream &out_;
+  double pngScale_;
+  std::string title_;
+  std::string path_;
+  lxw_workbook *workbook_ = nullptr;
+  lxw_worksheet *sheet_ = nullptr;
+  WorksheetNames names_;
+  std::map<FieldsKey, Style> styles_;
+  std::map<std::tuple<std::string, uint16_t, uint16_t>, lxw_format *> formats_;
+  size_t approximated_ = 0;
+  std::string failure_;
+};
+
+}  // namespace
+
+std::unique_ptr<Writer> MakeXlsxWriter(std::ostream &out, double pngScale) {
+  return std::make_unique<XlsxWriter>(out, pngScale);
+}
+
+}  // namespace qpwhost

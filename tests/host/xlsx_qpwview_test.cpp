@@ -1,0 +1,201 @@
+// qpwview's workbooks and PNG pictures: --xlsx FILE read back with openpyxl
+// and pandas (tests/host/xlsx/check_workbook.py) against --format json of the
+// same notebook; --png DIR decoded.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "builder/notebook_builder.h"
+#include "run_qpwview.h"
+#ifdef QPW_HAVE_PNG
+#include "host/write/png_output.h"
+#endif
+#ifdef QPW_PNG_DECODER
+#include "png_image.h"
+#endif
+
+namespace qpwhost {
+namespace {
+
+const std::string kSample = QPW_SAMPLE_PATH;
+
+#ifdef QPW_HAVE_XLSX
+
+const std::vector<std::string> kSampleSheets = {
+    "Numbers",     "Dates & Times", "Sheet C",      "Sales",           "Sales by region",
+    "Total sales", "Sales trend",   "Sales volume", "North by quarter"};
+
+// The checker's verdict on a workbook, or "" when Python or openpyxl is not
+// there (CI has them: there it fails instead).
+std::string CheckWorkbook(const std::string &json, const std::string &xlsx,
+                          const std::vector<std::string> &names) {
+  ProgramRun probe = RunProgram({"/usr/bin/python3", "-c", "import openpyxl, pandas, PIL"});
+  if (probe.exitCode != 0) {
+    EXPECT_EQ(std::getenv("CI"), nullptr) << "python3-openpyxl, python3-pandas and python3-pil "
+                                             "are needed: "
+                                          << probe.err;
+    return {};
+  }
+  std::vector<std::string> argv = {"/usr/bin/python3", QPW_CHECK_WORKBOOK, json, xlsx};
+  argv.insert(argv.end(), names.begin(), names.end());
+  ProgramRun run = RunProgram(argv);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  return run.out;
+}
+
+#define SKIP_WITHOUT_PYTHON(verdict)                                  \
+  if ((verdict).empty()) {                                            \
+    GTEST_SKIP() << "no /usr/bin/python3 with openpyxl, pandas, PIL"; \
+  }
+
+// Both forms of one run: the workbook and the JSON on stdout.
+TEST(XlsxQpwview, TheSampleCellForCell) {
+  const std::string dir = MakeTempDir();
+  ProgramRun run = RunQpwview({"--xlsx", dir + "/sample.xlsx", "--format", "json", kSample});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  WriteFileBytes(dir + "/sample.json", {run.out.begin(), run.out.end()});
+  const std::string verdict =
+      CheckWorkbook(dir + "/sample.json", dir + "/sample.xlsx", kSampleSheets);
+  SKIP_WITHOUT_PYTHON(verdict);
+  EXPECT_EQ(verdict, "ok: 9 worksheets, 168 cells\n");
+}
+
+// Sheet names the format refuses, renamed; a custom format the workbook can
+// only come near, counted; the workbook on stdout.
+TEST(XlsxQpwview, NamesMadeValidAndNearestFormatsCounted) {
+  qpwb::NotebookBuilder nb;
+  nb.Header(qpwb::kVersionQpw)
+      .Style(0x43, 3, 1)  // style 1: percent, 3 places
+      .Style(0x71, 3, 2)  // style 2: custom format 1, bold
+      .Style(0x0F, 2, 3)  // style 3: centred, italic underlined
+      .Font(0x00)
+      .Font(0x01)
+      .Font(0x06)
+      .CustomFormat(1, "TMi");  // minutes alone
+  qpwb::Sheet first{0, "Q1/Q2 [draft]*", {}};
+  first.cells = {qpwb::Float(0, 0, 0.12345, 1), qpwb::Float(1, 0, 0.25, 2),
+                 qpwb::Label(2, 0, "note", '\'', 3), qpwb::Int(0, 3, -7), qpwb::Float(3, 5, 1e300)};
+  first.widths = {{0, 20 * 144}, {2, 3 * 144}};
+  nb.AddSheet(first)
+      .AddSheet({1, "'quoted'", {qpwb::Label(0, 0, "quoted")}})
+      .AddSheet({2, "data", {qpwb::Int(1, 1, 1)}})
+      .AddSheet({3, "DATA", {}});
+  nb.Trailer().Eof();
+  const std::string dir = MakeTempDir();
+  const std::string notebook = dir + "/names.qpw";
+  WriteFileBytes(notebook, nb.Bytes());
+  ProgramRun json = RunQpwview({"--format", "json", notebook});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  WriteFileBytes(dir + "/names.json", {json.out.begin(), json.out.end()});
+  ProgramRun run = RunQpwview({"--xlsx", "-", notebook});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "qpwview: " + notebook +
+                         ": 1 cells have a display format the workbook cannot show exactly; "
+                         "they have the nearest number format\n");
+  EXPECT_EQ(run.out.substr(0, 2), "PK");
+  WriteFileBytes(dir + "/names.xlsx", {run.out.begin(), run.out.end()});
+  const std::string verdict = CheckWorkbook(dir + "/names.json", dir + "/names.xlsx",
+                                            {"Q1_Q2 _draft__", "_quoted_", "data", "DATA (2)"});
+  SKIP_WITHOUT_PYTHON(verdict);
+  EXPECT_EQ(verdict, "ok: 4 worksheets, 7 cells\n");
+}
+
+// A notebook cut short still gives a workbook that opens, with what was read
+// and a comment that says so.
+TEST(XlsxQpwview, ANotebookThatEndsEarly) {
+  const std::string text = ReadFileText(kSample);
+  const std::string dir = MakeTempDir();
+  const std::string cut = dir + "/cut.qpw";
+  WriteFileBytes(cut, {text.begin(), text.begin() + static_cast<long>(text.size() * 6 / 10)});
+  ProgramRun run = RunQpwview({"--xlsx", dir + "/cut.xlsx", "--format", "json", cut});
+  ASSERT_EQ(run.exitCode, 6) << run.err;
+  WriteFileBytes(dir + "/cut.json", {run.out.begin(), run.out.end()});
+  ASSERT_NE(run.out.find("\"complete\": false"), std::string::npos);
+  const std::string verdict = CheckWorkbook(dir + "/cut.json", dir + "/cut.xlsx", {});
+  SKIP_WITHOUT_PYTHON(verdict);
+  EXPECT_EQ(verdict.rfind("ok: ", 0), 0u) << verdict;
+}
+
+TEST(XlsxQpwview, AnOutputThatCannotBeWrittenIsAFileErrorBeforeReading) {
+  const std::string path = MakeTempDir() + "/missing/book.xlsx";
+  ProgramRun run = RunQpwview({"--xlsx", path, "--format", "json", kSample});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "qpwview: " + path + ": cannot be written\n");
+}
+
+#endif  // QPW_HAVE_XLSX
+
+#ifdef QPW_PNG_DECODER
+
+std::vector<uint8_t> FileBytes(const std::string &path) {
+  const std::string text = ReadFileText(path);
+  return {text.begin(), text.end()};
+}
+
+// The first graph at twice its nominal size of 700 x 500, and at the scale
+// asked for: a white background and the first bar in North's blue.
+TEST(PngQpwview, TheFirstGraphAtItsScale) {
+  struct Case {
+    const char *scale;  // nullptr: the default
+    uint32_t width, height;
+  } const kCases[] = {{nullptr, 1400, 1000}, {"1", 700, 500}, {"0.5", 350, 250}};
+  for (const Case &c : kCases) {
+    const std::string dir = MakeTempDir() + "/png";
+    std::vector<std::string> args = {"--png", dir, kSample};
+    if (c.scale != nullptr) {
+      args.insert(args.begin(), {"--png-scale", c.scale});
+    }
+    ProgramRun run = RunQpwview(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (int i = 1; i <= 5; ++i) {
+      EXPECT_EQ(FileBytes(dir + "/graph-0" + std::to_string(i) + ".png").size() > 8, true) << i;
+    }
+    browsertest::PngImage image;
+    std::string error;
+    ASSERT_TRUE(DecodePng(FileBytes(dir + "/graph-01.png"), &image, &error)) << error;
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.height, c.height);
+    const double s = image.width / 700.0;
+    // Frame units from (-500, -500), five to a nominal pixel.
+    auto at = [&](int x, int y) {
+      return image.At(static_cast<uint32_t>((x + 500) / 5.0 * s),
+                      static_cast<uint32_t>((y + 500) / 5.0 * s));
+    };
+    const browsertest::Pixel corner = at(-490, -490);
+    EXPECT_EQ(corner.r + corner.g + corner.b, 3 * 255) << c.width;
+    const browsertest::Pixel bar = at(260, 1000);  // inside North's Q1 bar
+    EXPECT_NEAR(bar.r, 0x46, 8) << c.width;
+    EXPECT_NEAR(bar.g, 0x82, 8) << c.width;
+    EXPECT_NEAR(bar.b, 0xb4, 8) << c.width;
+  }
+}
+
+#endif  // QPW_PNG_DECODER
+
+#ifdef QPW_HAVE_PNG
+
+// The frame's size at the scale asked for, but never beyond 16 million pixels:
+// a frame of the widest 16-bit coordinates at scale 8 would ask for 2.7e10.
+TEST(PngSize, ScaledAndKeptWithinTheLimit) {
+  Drawing usual;
+  EXPECT_EQ(PngSizeOf(usual, 2).width, 1400);
+  EXPECT_EQ(PngSizeOf(usual, 2).height, 1000);
+  Drawing huge;
+  huge.frame.left = -32768;
+  huge.frame.top = -32768;
+  huge.frame.right = 32767;
+  huge.frame.bottom = 32767;
+  const PngSize size = PngSizeOf(huge, 8);
+  EXPECT_LE(static_cast<double>(size.width) * size.height, kMaxPngPixels);
+  EXPECT_NEAR(size.width, 4096, 1);
+  EXPECT_EQ(size.width, size.height);
+}
+
+#endif  // QPW_HAVE_PNG
+
+}  // namespace
+}  // namespace qpwhost
