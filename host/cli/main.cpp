@@ -120,20 +120,6 @@ std::string BuildOutputs(const Options &o, Outputs *out) {
   return {};
 }
 
-// The line on stderr for a notebook that ended early.
-std::string IncompleteLine(const Options &o, const FileCheck &check, const ReadOutcome &r) {
-  const std::string prefix = "truncated notebook: ";
-  const std::string cause =
-      check.cause.rfind(prefix, 0) == 0 ? check.cause.substr(prefix.size()) : check.cause;
-  std::string where =
-      check.problem == FileProblem::kTruncated
-          ? "the notebook ends at byte " + std::to_string(check.endByte) + " (" + cause + ")"
-          : r.sectionFault;
-  return o.notebook + ": incomplete: " + where + "; the output holds what could be read (" +
-         std::to_string(r.sheets) + " sheets, " + std::to_string(r.graphs) + " graphs, " +
-         std::to_string(r.cells) + " cells)";
-}
-
 // One reading of the notebook into the outputs.
 struct Reading {
   ReadOutcome outcome;
@@ -209,7 +195,7 @@ int View(const Options &o) {
   ReadEnd end;
   end.complete = r.refusal.empty() && r.sectionFault.empty() && !truncated;
   if (!end.complete) {
-    end.reason = !r.refusal.empty() ? r.refusal : IncompleteLine(o, check, r);
+    end.reason = !r.refusal.empty() ? r.refusal : IncompleteLine(o.notebook, check, r);
   }
   std::string failure = EndNotebook(end, outputs.writers);
   std::cout.flush();

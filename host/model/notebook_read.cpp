@@ -121,4 +121,18 @@ std::string EndNotebook(const ReadEnd &end, const std::vector<Writer *> &writers
   return {};
 }
 
+std::string IncompleteLine(const std::string &notebook, const FileCheck &check,
+                           const ReadOutcome &r) {
+  const std::string prefix = "truncated notebook: ";
+  const std::string cause =
+      check.cause.rfind(prefix, 0) == 0 ? check.cause.substr(prefix.size()) : check.cause;
+  std::string where =
+      check.problem == FileProblem::kTruncated
+          ? "the notebook ends at byte " + std::to_string(check.endByte) + " (" + cause + ")"
+          : r.sectionFault;
+  return notebook + ": incomplete: " + where + "; the output holds what could be read (" +
+         std::to_string(r.sheets) + " sheets, " + std::to_string(r.graphs) + " graphs, " +
+         std::to_string(r.cells) + " cells)";
+}
+
 }  // namespace qpwhost
