@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all configure build run picture test test32 test-sanitize test-tsan fuzz bench bench-check clean format format-check web test-web web-figures
+.PHONY: all configure build run picture test test32 test-sanitize test-tsan fuzz bench bench-check clean format format-check web test-web web-figures web-picture
 
 all: build
 
@@ -99,6 +99,11 @@ test-web: build web
 web-figures: build web
 	/usr/bin/python3 tests/web/web_test.py --dist web/dist --build $(BUILD) --figures \
 	  PageTest.test_figures_of_a_million_cells
+
+# The README's picture of the page with the sample open.
+web-picture: build web
+	/usr/bin/python3 tests/web/web_test.py --dist web/dist --build $(BUILD) \
+	  --screenshot docs/web-sample.png PageTest.test_screenshot_of_the_sample
 
 format:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i

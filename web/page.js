@@ -108,9 +108,15 @@ if (typeof document !== 'undefined') {
       return (c ? c.width : 9) + 'ch';
     }
 
+    // A cell; a text that its width may cut, or of several lines, is also
+    // its tooltip.
     function cellElement(sheet, i, cell) {
       const div = element('div', cell ? cellClasses(cell[1]) : '', cell ? cell[0] : '');
       div.style.width = 'calc(' + columnWidth(sheet, i) + ' + 12px)';
+      const c = sheet.info.columns[i];
+      if (cell && (cell[0].length > (c ? c.width : 9) || cell[0].indexOf('\n') >= 0)) {
+        div.title = cell[0];
+      }
       return div;
     }
 
@@ -312,18 +318,13 @@ if (typeof document !== 'undefined') {
       reset(file.name);
       state('reading');
       say('Reading ' + file.name + '…');
-      file.arrayBuffer().then(function (buffer) {
-        worker = new Worker(script);
-        worker.onmessage = onMessage;
-        worker.onerror = function () {
-          say(file.name + ': the reader failed', true);
-          state('refused');
-        };
-        worker.postMessage({ type: 'open', name: file.name, buffer: buffer }, [buffer]);
-      }, function () {
-        say(file.name + ': cannot be read', true);
+      worker = new Worker(script);
+      worker.onmessage = onMessage;
+      worker.onerror = function () {
+        say(file.name + ': the reader failed', true);
         state('refused');
-      });
+      };
+      worker.postMessage({ type: 'open', file: file });
     }
 
     state('idle');

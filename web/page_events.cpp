@@ -22,10 +22,6 @@ ChunkBuffer::ChunkBuffer() : buffer_(kChunkBytes, '\0') {
   setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
-ChunkBuffer::~ChunkBuffer() {
-  sync();
-}
-
 ChunkBuffer::int_type ChunkBuffer::overflow(int_type c) {
   sync();
   if (!traits_type::eq_int_type(c, traits_type::eof())) {

@@ -26,11 +26,11 @@ enum class Event {
 void Send(Event event, std::string_view data);
 
 // A stream buffer that sends what is written to it as kChunk events of at
-// most 64 KiB, so that a download is never held whole in the module.
+// most 64 KiB, so that a download is never held whole in the module; the
+// last chunk goes on the stream's flush.
 class ChunkBuffer : public std::streambuf {
  public:
   ChunkBuffer();
-  ~ChunkBuffer() override;
 
  protected:
   int_type overflow(int_type c) override;

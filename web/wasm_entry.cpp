@@ -30,17 +30,14 @@ struct WebNotebook {
 
 namespace {
 
-// How a reading ended, as qpwview's exit codes say it.
-enum Status { kDone = 0, kFileRefused = 2, kLibraryRefused = 3, kIncomplete = 6 };
-
 // Reads the notebook into the writers that `make` gives for the file; ends
 // their notebook, or sends the one line of a file that cannot be shown.
 template <typename MakeWriters>
-int Read(const WebNotebook &notebook, MakeWriters make) {
+void Read(const WebNotebook &notebook, MakeWriters make) {
   const FileCheck check = CheckNotebookBytes(notebook.bytes);
   if (!Readable(check)) {
     Send(Event::kRefused, notebook.name + ": " + check.cause);
-    return kFileRefused;
+    return;
   }
   MemoryFile file = MakeMemoryFile(notebook.bytes.data(), notebook.bytes.size());
   const std::vector<Writer *> writers = make(&file);
@@ -52,7 +49,7 @@ int Read(const WebNotebook &notebook, MakeWriters make) {
       ReadNotebook(FilterApiFromGetRtns(&PxGetRtns), &file.host, request, info, writers);
   if (!r.opened) {
     Send(Event::kRefused, notebook.name + ": " + r.refusal);
-    return kLibraryRefused;
+    return;
   }
   ReadEnd end;
   end.complete = r.refusal.empty() && r.sectionFault.empty() && check.problem == FileProblem::kNone;
@@ -60,7 +57,6 @@ int Read(const WebNotebook &notebook, MakeWriters make) {
     end.reason = !r.refusal.empty() ? r.refusal : IncompleteLine(notebook.name, check, r);
   }
   EndNotebook(end, writers);
-  return !r.refusal.empty() ? kLibraryRefused : end.complete ? kDone : kIncomplete;
 }
 
 }  // namespace
@@ -81,36 +77,32 @@ EMSCRIPTEN_KEEPALIVE void qpw_notebook_delete(WebNotebook *notebook) {
 }
 
 // The notebook as the page shows it: its sections' events, then kEnd.
-EMSCRIPTEN_KEEPALIVE int qpw_view(const WebNotebook *notebook) {
+EMSCRIPTEN_KEEPALIVE void qpw_view(const WebNotebook *notebook) {
   std::unique_ptr<Writer> page;
-  return Read(*notebook, [&page](const MemoryFile *file) {
+  Read(*notebook, [&page](const MemoryFile *file) {
     page = MakePageWriter(file);
     return std::vector<Writer *>{page.get()};
   });
 }
 
 // The notebook as qpwview --format json writes it, in kChunk events.
-EMSCRIPTEN_KEEPALIVE int qpw_json(const WebNotebook *notebook) {
+EMSCRIPTEN_KEEPALIVE void qpw_json(const WebNotebook *notebook) {
   ChunkBuffer chunks;
   std::ostream out(&chunks);
   std::unique_ptr<Writer> json = MakeJsonWriter(out);
-  const int status =
-      Read(*notebook, [&json](const MemoryFile *) { return std::vector<Writer *>{json.get()}; });
+  Read(*notebook, [&json](const MemoryFile *) { return std::vector<Writer *>{json.get()}; });
   out.flush();
-  return status;
 }
 
 // Sheet number `sheet` (from 1) as qpwview --format csv --sheet N writes it,
 // in kChunk events.
-EMSCRIPTEN_KEEPALIVE int qpw_csv(const WebNotebook *notebook, uint32_t sheet) {
+EMSCRIPTEN_KEEPALIVE void qpw_csv(const WebNotebook *notebook, uint32_t sheet) {
   ChunkBuffer chunks;
   std::ostream out(&chunks);
   std::unique_ptr<Writer> csv = MakeCsvWriter(out);
   SheetSelection selection(std::to_string(sheet), {csv.get()});
-  const int status = Read(
-      *notebook, [&selection](const MemoryFile *) { return std::vector<Writer *>{&selection}; });
+  Read(*notebook, [&selection](const MemoryFile *) { return std::vector<Writer *>{&selection}; });
   out.flush();
-  return status;
 }
 
 }  // extern "C"

@@ -6,6 +6,7 @@ if (typeof document === 'undefined' && typeof importScripts === 'function') {
     // The module's event numbers (web/page_events.h).
     const SHEET = 1, ROWS = 2, END_SHEET = 3, GRAPH = 4, SVG = 5, PROGRESS = 6, END = 7,
       REFUSED = 8, CHUNK = 9;
+    const SLICE = 1 << 20;  // bytes of the file read at a time
     const decoder = new TextDecoder();
     let receive = function () {};
     const ready = QpwModule({
@@ -28,19 +29,30 @@ if (typeof document === 'undefined' && typeof importScripts === 'function') {
       }
     }
 
-    function open(m, name, buffer) {
+    // The file is read in slices straight into the module's copy, so that
+    // its bytes are held once.
+    function open(m, file) {
       if (notebook) {
         m._qpw_notebook_delete(notebook);
       }
-      const size = m.lengthBytesUTF8(name) + 1;
+      const size = m.lengthBytesUTF8(file.name) + 1;
       const namePtr = m._malloc(size);
-      m.stringToUTF8(name, namePtr, size);
-      notebook = m._qpw_notebook_new(buffer.byteLength, namePtr);
+      m.stringToUTF8(file.name, namePtr, size);
+      notebook = m._qpw_notebook_new(file.size, namePtr);
       m._free(namePtr);
-      m.HEAPU8.set(new Uint8Array(buffer), m._qpw_notebook_bytes(notebook));
+      const bytes = m._qpw_notebook_bytes(notebook);
+      const reader = new FileReaderSync();
+      try {
+        for (let at = 0; at < file.size; at += SLICE) {
+          const slice = reader.readAsArrayBuffer(file.slice(at, at + SLICE));
+          m.HEAPU8.set(new Uint8Array(slice), bytes + at);
+        }
+      } catch (error) {
+        self.postMessage({ type: 'refused', message: file.name + ': cannot be read' });
+        return;
+      }
       receive = viewEvent;
-      const status = m._qpw_view(notebook);
-      self.postMessage({ type: 'done', status: status });
+      m._qpw_view(notebook);
     }
 
     // A download: the chunks the module writes, as one Blob.
@@ -54,18 +66,21 @@ if (typeof document === 'undefined' && typeof importScripts === 'function') {
           refusal = decoder.decode(bytes);
         }
       };
-      const status = request.form === 'json' ? m._qpw_json(notebook) : m._qpw_csv(notebook, request.sheet);
-      const type = request.form === 'json' ? 'application/json' : 'text/csv';
+      if (request.form === 'json') {
+        m._qpw_json(notebook);
+      } else {
+        m._qpw_csv(notebook, request.sheet);
+      }
       self.postMessage({
-        type: 'download', name: request.name, status: status, refusal: refusal,
-        blob: new Blob(parts, { type: type }),
+        type: 'download', name: request.name, refusal: refusal,
+        blob: new Blob(parts, { type: request.form === 'json' ? 'application/json' : 'text/csv' }),
       });
     }
 
     self.onmessage = function (e) {
       ready.then(function (m) {
         if (e.data.type === 'open') {
-          open(m, e.data.name, e.data.buffer);
+          open(m, e.data.file);
         } else if (e.data.type === 'download' && notebook) {
           download(m, e.data);
         }

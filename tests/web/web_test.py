@@ -9,10 +9,11 @@ downloads against --format json, --format csv --sheet N and --svg, the notice
 of a damaged notebook against its "incomplete" line, the message of a refused
 file against qpwview's; labels that are markup must stay text.
 
-  web_test.py --dist web/dist --build build [--figures] [unittest options]
+  web_test.py --dist web/dist --build build [--figures] [--screenshot PNG] [unittest options]
 
 --figures also opens a notebook of 1,000,000 cells and prints the time to its
-first rows on screen, to the end of its reading, and the browser's memory.
+first rows on screen, to the end of its reading, and the browser's memory;
+--screenshot PNG saves the page with the sample open.
 """
 import argparse
 import base64
@@ -326,6 +327,8 @@ class PageTest(unittest.TestCase):
     def test_figures_of_a_million_cells(self):
         if not ARGS.figures:
             self.skipTest("figures only with --figures")
+        browser = self.driver.service.process.pid
+        before = proportional_memory(browser)
         started = time.monotonic()
         self.driver.find_element(By.ID, "file").send_keys(os.path.join(self.notebooks, "million.qpw"))
         WebDriverWait(self.driver, 300, poll_frequency=0.01).until(
@@ -336,15 +339,26 @@ class PageTest(unittest.TestCase):
         self.driver.execute_cdp_cmd("Performance.enable", {})
         metrics = self.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
         heap = next(m["value"] for m in metrics if m["name"] == "JSHeapUsedSize")
-        print("\nmillion.qpw: first rows on screen after %.2f s, read in %.2f s; page's JS heap "
-              "%.1f MB; the browser's processes %.1f MB resident" % (
-                  first_rows, read, heap / 1e6, resident(self.driver.service.process.pid) / 1e6))
+        print("\nmillion.qpw (%d bytes): first rows on screen after %.2f s, read in %.2f s; the "
+              "page's JS heap %.1f MB; the browser's memory (PSS) %.1f MB before, %.1f MB with it open"
+              % (os.path.getsize(os.path.join(self.notebooks, "million.qpw")), first_rows, read,
+                 heap / 1e6, before / 1e6, proportional_memory(browser) / 1e6))
         for name in ("qpwview.js", "qpwview.wasm", "index.html"):
             print("%s: %d bytes" % (name, os.path.getsize(os.path.join(ARGS.dist, name))))
 
 
-def resident(root):
-    """The resident memory of the processes below `root` (chromedriver's browser)."""
+    def test_screenshot_of_the_sample(self):
+        if not ARGS.screenshot:
+            self.skipTest("a screenshot only with --screenshot")
+        self.driver.set_window_size(1100, 560)
+        self.open("sample.qpw")
+        self.tabs()[2].click()
+        self.driver.execute_async_script("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+        self.driver.save_screenshot(ARGS.screenshot)
+
+
+def proportional_memory(root):
+    """The proportional set size of the processes below `root` (chromedriver's browser)."""
     parents = {}
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
@@ -360,8 +374,8 @@ def resident(root):
         if up != root or pid == root:
             continue
         try:
-            with open("/proc/%d/status" % pid) as f:
-                total += next(int(line.split()[1]) * 1024 for line in f if line.startswith("VmRSS:"))
+            with open("/proc/%d/smaps_rollup" % pid) as f:
+                total += next(int(line.split()[1]) * 1024 for line in f if line.startswith("Pss:"))
         except (OSError, StopIteration):
             continue
     return total
@@ -372,7 +386,9 @@ if __name__ == "__main__":
     parser.add_argument("--dist", required=True)
     parser.add_argument("--build", required=True)
     parser.add_argument("--figures", action="store_true")
+    parser.add_argument("--screenshot", metavar="PNG")
     ARGS, rest = parser.parse_known_args()
     ARGS.dist = os.path.abspath(ARGS.dist)
     ARGS.build = os.path.abspath(ARGS.build)
+    ARGS.screenshot = ARGS.screenshot and os.path.abspath(ARGS.screenshot)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
