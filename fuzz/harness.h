@@ -55,6 +55,10 @@ void FuzzSettings(const uint8_t *data, size_t size);
 // document built from a stream of routine calls read from the input.
 void FuzzWriters(const uint8_t *data, size_t size);
 
+// The whole host path: the input is a notebook file, read by the host
+// library into every writer as qpwview reads a file.
+void FuzzHost(const uint8_t *data, size_t size);
+
 // The input of FuzzWriters that replays `calls` (texts and bodies cut to 255
 // bytes), for the seed corpus.
 std::vector<uint8_t> EncodeWriterCalls(const std::vector<qpwhost::HostCall> &calls);

@@ -2,18 +2,17 @@
 // calls with hostile texts, records and drawing bodies; the document they build
 // is written in every form, and each call as a trace line.
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fuzz/harness.h"
 #include "fuzz/host_checks.h"
 #include "fuzz/output_checks.h"
+#include "fuzz/writer_outputs.h"
 #include "host/model/measure.h"
 #include "host/model/notebook_model.h"
-#include "host/write/svg_output.h"
+#include "host/model/notebook_read.h"
 #include "host/write/trace.h"
-#include "host/write/writers.h"
 #include "qpwfilter.h"
 
 namespace qpwfuzz {
@@ -21,9 +20,6 @@ namespace {
 
 using qpwhost::HostCall;
 
-// Every text the calls carry begins with this, so that a writer that lets a
-// text through unescaped shows it raw: no markup, CSV or JSON has it.
-constexpr char kSentinel[] = "<&\"'";
 constexpr size_t kMaxCalls = 2048;
 
 constexpr int32_t kRoutineIds[] = {SO_EMIT_BREAK,      SO_EMIT_DATA_CELL,   SO_EMIT_TEXT_CELL,
@@ -230,19 +226,6 @@ std::vector<uint8_t> EncodeWriterCalls(const std::vector<HostCall> &calls) {
 
 namespace {
 
-// Checks each graph's picture as the --svg files have it.
-class SvgCheck : public qpwhost::Writer {
- public:
-  void Graph(const qpwhost::GraphInfo &, const qpwhost::Drawing &drawing) override {
-    std::ostringstream svg;
-    qpwhost::SvgOptions options;
-    options.title = std::string(kSentinel) + "graph";
-    qpwhost::WriteSvg(drawing, options, svg);
-    ExpectUtf8(svg.str(), "an SVG picture");
-    ExpectEscaped(svg.str(), kSentinel, "an SVG picture");
-  }
-};
-
 // Applies the calls to a model of `writers`, each section with its measure.
 void Apply(const std::vector<HostCall> &calls, const std::vector<qpwhost::SheetMeasure> &measures,
            const std::vector<qpwhost::Writer *> &writers) {
@@ -280,36 +263,14 @@ void FuzzWriters(const uint8_t *data, size_t size) {
   }
   MeasureAll measure;
   Apply(calls, {}, {&measure});
-  std::ostringstream text, csv, json, cells, html;
-  std::vector<std::unique_ptr<qpwhost::Writer>> writers;
-  writers.push_back(qpwhost::MakeTextWriter(text));
-  writers.push_back(qpwhost::MakeCsvWriter(csv));
-  writers.push_back(qpwhost::MakeJsonWriter(json));
-  writers.push_back(qpwhost::MakeCellsWriter(cells));
-  writers.push_back(qpwhost::MakeHtmlWriter(html));
-  writers.push_back(std::make_unique<SvgCheck>());
-  std::vector<qpwhost::Writer *> all;
-  for (const auto &w : writers) {
-    all.push_back(w.get());
+  WriterOutputs out;
+  MakeWriterOutputs(&out);
+  for (qpwhost::Writer *w : out.writers) {
     w->BeginNotebook({std::string(kSentinel) + "title"});
   }
-  Apply(calls, measure.measures, all);
-  qpwhost::ReadEnd end{false, std::string(kSentinel) + "end"};
-  for (qpwhost::Writer *w : all) {
-    w->EndNotebook(end);
-  }
-  ExpectUtf8(text.str(), "the text form");
-  ExpectJsonValue(json.str(), "the JSON form");
-  ExpectEscaped(json.str(), kSentinel, "the JSON form");
-  ExpectUtf8(html.str(), "the HTML form");
-  ExpectEscaped(html.str(), kSentinel, "the HTML form");
-  ExpectUtf8(csv.str(), "the CSV form");
-  ExpectEscaped(csv.str(), kSentinel, "the CSV form");
-  std::istringstream lines(cells.str());
-  for (std::string line; std::getline(lines, line);) {
-    ExpectJsonValue(line, "a cell line");
-    ExpectEscaped(line, kSentinel, "a cell line");
-  }
+  Apply(calls, measure.measures, out.writers);
+  qpwhost::EndNotebook({false, std::string(kSentinel) + "end"}, out.writers);
+  CheckWriterOutputs(out, true);
 }
 
 }  // namespace qpwfuzz

@@ -55,6 +55,9 @@ struct Writer {
   // The notebook once per host script; `control` selects the file id and
   // knobs. The script that saves and restores also checks the restores.
   void Notebook(const ByteVector &notebook, uint8_t control = 0) {
+    if (control == 0) {
+      Write("host", notebook);
+    }
     for (const ByteVector &script : kScripts) {
       const uint8_t checked = &script == &kScripts[1] ? kCheckRestores : 0;
       ByteVector input = {static_cast<uint8_t>(control | checked),

@@ -9,12 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/model/notebook_read.h"
-#include "host/model/sheet_selection.h"
-#include "host/session/file_check.h"
-#include "host/session/filter_api.h"
-#include "host/session/memory_file.h"
-#include "host/write/writers.h"
+#include "host/qpwhost.h"
 #include "page_events.h"
 #include "page_writer.h"
 #include "qpwfilter.h"
@@ -43,6 +38,7 @@ void Read(const WebNotebook &notebook, MakeWriters make) {
   const std::vector<Writer *> writers = make(&file);
   ReadRequest request;
   request.fileId = DefaultFileId(check.version);
+  request.fileSize = notebook.bytes.size();
   NotebookInfo info;
   info.title = notebook.name;
   const ReadOutcome r =

@@ -1,6 +1,8 @@
 #include "host/check/check_resume.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -46,15 +48,29 @@ std::vector<uint8_t> DefinedBytes(const HostCall &call) {
   return r;
 }
 
-namespace {
-
-// Two calls are the same when the library passed the same arguments, defined
-// record bytes and text; what the host answered is not part of it (a paused
-// read answers kind-4 breaks with 1, a straight one with 0).
-bool SameCall(const HostCall &a, const HostCall &b) {
-  return a.id == b.id && std::equal(a.args, a.args + 3, b.args) &&
-         DefinedBytes(a) == DefinedBytes(b) && a.text == b.text;
+uint64_t CallDigest(const HostCall &call) {
+  uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a, 64 bits
+  auto add = [&h](uint64_t value, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) {
+      h = (h ^ ((value >> (8 * i)) & 0xFF)) * 0x100000001B3ull;
+    }
+  };
+  auto addBytes = [&](const std::vector<uint8_t> &bytes) {
+    add(bytes.size(), 8);
+    for (uint8_t b : bytes) {
+      add(b, 1);
+    }
+  };
+  add(static_cast<uint32_t>(call.id), 4);
+  for (uint32_t arg : call.args) {
+    add(arg, 4);
+  }
+  addBytes(DefinedBytes(call));
+  addBytes(call.text);
+  return h;
 }
+
+namespace {
 
 // The calls compared: all but SoQueryHost, which a resumed read sends once
 // more at the start of each PxStreamRead.
@@ -62,29 +78,71 @@ bool Compared(const HostCall &call) {
   return call.id != SO_QUERY_HOST;
 }
 
-// Follows one read against the straight read from call `next` on.
+using TempFile = std::unique_ptr<FILE, int (*)(FILE *)>;
+
+// The digests of the straight read's compared calls, one 8-byte word per call
+// in an anonymous temporary file, so a long notebook costs no memory.
+struct DigestFile {
+  TempFile file{nullptr, &std::fclose};
+  size_t count = 0;
+  bool failed = false;  // writing or reading the file failed
+};
+
+void AppendDigest(uint64_t digest, DigestFile *digests) {
+  if (std::fwrite(&digest, sizeof digest, 1, digests->file.get()) != 1) {
+    digests->failed = true;
+  }
+  ++digests->count;
+}
+
+constexpr size_t kDigestsBuffered = 8192;  // 64 KiB
+
+// Follows one read against the straight read from call `next` on, reading
+// the straight read's digests in order through a small buffer.
 struct Follower {
-  const std::vector<HostCall> *straight = nullptr;
+  DigestFile *digests = nullptr;
   size_t next = 0;
   std::string difference;  // the first difference, "" while none
+  std::vector<uint64_t> buffer{};
+  size_t bufferStart = 0;  // index of buffer[0] among the digests
+
+  // The digest of the straight read's call `next`; false if it cannot be read.
+  bool Expected(uint64_t *digest) {
+    if (next < bufferStart || next >= bufferStart + buffer.size()) {
+      const size_t count = std::min(kDigestsBuffered, digests->count - next);
+      buffer.resize(count);
+      bufferStart = next;
+      FILE *f = digests->file.get();
+      if (std::fseek(f, static_cast<long>(next * sizeof(uint64_t)), SEEK_SET) != 0 ||
+          std::fread(buffer.data(), sizeof(uint64_t), count, f) != count) {
+        buffer.clear();
+        return false;
+      }
+    }
+    *digest = buffer[next - bufferStart];
+    return true;
+  }
 
   void See(const HostCall &call) {
-    if (!Compared(call) || !difference.empty()) {
+    if (!Compared(call) || !difference.empty() || digests->failed) {
       return;
     }
-    if (next >= straight->size()) {
+    uint64_t expected = 0;
+    if (next >= digests->count) {
       difference = "a call beyond the end of the straight read: " + FormatTraceLine(call);
-    } else if (!SameCall(call, (*straight)[next])) {
-      difference = "call " + std::to_string(next + 1) + " is " + FormatTraceLine(call) +
-                   ", the straight read has " + FormatTraceLine((*straight)[next]);
+    } else if (!Expected(&expected)) {
+      digests->failed = true;
+    } else if (expected != CallDigest(call)) {
+      difference = "call " + std::to_string(next + 1) +
+                   " differs from the straight read: " + FormatTraceLine(call);
     }
     ++next;
   }
 
   void End() {
-    if (difference.empty() && next < straight->size()) {
+    if (difference.empty() && next < digests->count) {
       difference = "the read ends after call " + std::to_string(next) + " of " +
-                   std::to_string(straight->size());
+                   std::to_string(digests->count);
     }
   }
 };
@@ -120,7 +178,9 @@ bool RunOnFile(const FilterApi &api, const std::string &path, uint32_t fileId,
     *problem = error;
     return false;
   }
-  *result = RunSession(api, &file.host, fileId, options);
+  SessionOptions bounded = options;
+  bounded.fileSize = FdFileSize(file);
+  *result = RunSession(api, &file.host, fileId, bounded);
   CloseFdFile(&file);
   *problem = RefusalProblem(*result, fileId);
   if (problem->empty()) {
@@ -128,6 +188,9 @@ bool RunOnFile(const FilterApi &api, const std::string &path, uint32_t fileId,
   }
   return problem->empty();
 }
+
+constexpr const char *kDigestFailure =
+    "cannot write or read back the straight read's digests in a temporary file";
 
 std::string Where(const Snapshot &s, const char *block) {
   return "position saved at break " + std::to_string(s.stop + 1) + " (section " +
@@ -145,7 +208,12 @@ ResumeCheck CheckResume(const FilterApi &api, const std::string &path, uint32_t 
   SessionResult result;
 
   // The straight read, and where a host can stop in it.
-  std::vector<HostCall> straight;
+  DigestFile digests;
+  digests.file.reset(std::tmpfile());
+  if (digests.file == nullptr) {
+    check.problem = "cannot create a temporary file for the straight read's digests";
+    return check;
+  }
   std::vector<size_t> sectionBreaks;
   SessionOptions options = base;
   options.observer = [&](const HostCall &call) {
@@ -157,19 +225,26 @@ ResumeCheck CheckResume(const FilterApi &api, const std::string &path, uint32_t 
       ++check.breaks;
     }
     if (Compared(call)) {
-      straight.push_back(call);
+      AppendDigest(CallDigest(call), &digests);
     }
   };
   if (!RunOnFile(api, path, fileId, options, &result, &check.problem)) {
     return check;
   }
-  check.calls = straight.size();
+  if (std::fflush(digests.file.get()) != 0) {
+    digests.failed = true;
+  }
+  if (digests.failed) {
+    check.problem = kDigestFailure;
+    return check;
+  }
+  check.calls = digests.count;
   std::vector<size_t> chosen = ChooseBreaks(sectionBreaks, check.breaks);
 
   // Read again stopping after every cell, saving at the chosen breaks; at the
   // end, restore each saved position in turn into this same block.
   std::vector<Snapshot> snapshots;
-  Follower follower{&straight, 0, {}};
+  Follower follower{&digests, 0, {}};
   size_t stops = 0;
   size_t restoring = 0;  // snapshots restored so far
   std::string failure;
@@ -198,7 +273,7 @@ ResumeCheck CheckResume(const FilterApi &api, const std::string &path, uint32_t 
       return;
     }
     const Snapshot &s = snapshots[restoring++];
-    follower = Follower{&straight, s.call, {}};
+    follower = Follower{&digests, s.call, {}};
     if (RestorePosition(session, s.position) != QPW_OK) {
       failure = Where(s, "the same block") + "PxStreamSeek failed";
     }
@@ -208,6 +283,10 @@ ResumeCheck CheckResume(const FilterApi &api, const std::string &path, uint32_t 
   }
   check.positions = snapshots.size();
   check.restores = restoring;
+  if (digests.failed) {
+    check.problem = kDigestFailure;
+    return check;
+  }
   if (!failure.empty()) {
     check.difference = failure;
     return check;
@@ -215,12 +294,16 @@ ResumeCheck CheckResume(const FilterApi &api, const std::string &path, uint32_t 
 
   // Each position restored into a new block, right after opening the file there.
   for (const Snapshot &s : snapshots) {
-    follower = Follower{&straight, s.call, {}};
+    follower = Follower{&digests, s.call, {}};
     options = base;
     options.resumeFrom = &s.position;
     options.observer = [&](const HostCall &call) { follower.See(call); };
     if (!RunOnFile(api, path, fileId, options, &result, &check.problem)) {
       check.problem = Where(s, "a new block") + check.problem;
+      return check;
+    }
+    if (digests.failed) {
+      check.problem = kDigestFailure;
       return check;
     }
     follower.End();

@@ -2,7 +2,8 @@
 // saving the position at breaks spread over the whole notebook, restoring
 // each into the same block and into a new block opened on the file, and
 // compares every call from there on, to the notebook's end, with the straight
-// read.
+// read. The straight read is kept as one digest per call in a temporary file,
+// so the check runs in bounded memory on any notebook.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,12 @@ struct ResumeCheck {
 // an earlier graph left in it. After a restore those bytes may differ from
 // the straight read, and no host may read them.
 std::vector<uint8_t> DefinedBytes(const HostCall &call);
+
+// A 64-bit digest of what two reads must agree on in a call: the routine id,
+// the arguments, the defined record bytes and the text. What the host answered
+// is not part of it (a paused read answers kind-4 breaks with 1, a straight
+// one with 0).
+uint64_t CallDigest(const HostCall &call);
 
 // Positions saved at most: evenly spread over all breaks, and up to
 // kMaxSectionPositions more at section breaks.

@@ -5,20 +5,16 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/check/check_resume.h"
 #include "host/cli/options.h"
-#include "host/model/notebook_read.h"
-#include "host/model/sheet_selection.h"
-#include "host/session/fd_file.h"
-#include "host/session/file_check.h"
-#include "host/session/filter_api.h"
+#include "host/qpwhost.h"
 #include "host/session/library_path.h"
 #include "host/session/session.h"
-#include "host/write/writers.h"
 
 namespace qpwhost {
 namespace {
@@ -138,6 +134,7 @@ Reading ReadInto(const Options &o, const FilterApi &api, uint32_t fileId,
   request.firstColumn = static_cast<uint16_t>(o.firstColumn);
   request.lastColumn = static_cast<uint16_t>(o.lastColumn);
   request.pauseEvery = o.pause;
+  request.fileSize = FdFileSize(file);
   NotebookInfo info;
   info.title = BaseName(o.notebook);
   reading.outcome = ReadNotebook(api, &file.host, request, info, writers);
@@ -224,6 +221,7 @@ int View(const Options &o) {
 
 int main(int argc, char **argv) {
   using namespace qpwhost;
+  std::ios::sync_with_stdio(false);
   Options options;
   std::string error;
   if (!ParseOptions(argc - 1, argv + 1, &options, &error)) {
@@ -238,5 +236,12 @@ int main(int argc, char **argv) {
     std::cout << "qpwview " << QPWVIEW_VERSION << '\n';
     return kExitOk;
   }
-  return View(options);
+  // What cannot be allocated ends the run with one line, never an abort.
+  try {
+    return View(options);
+  } catch (const std::bad_alloc &) {
+    std::cout.flush();
+    std::cerr << "qpwview: " << options.notebook << ": out of memory\n";
+    return kExitRefused;
+  }
 }

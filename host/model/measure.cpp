@@ -15,7 +15,8 @@ void Measurer::Row(const SheetInfo &, const RowCells &row) {
   measure_.rows = row.row + 1;
   measure_.columns = std::max(measure_.columns, static_cast<uint32_t>(row.cells.size()));
   for (size_t i = 0; i < row.cells.size() && i < measure_.widths.size(); ++i) {
-    measure_.widths[i] = std::max(measure_.widths[i], CharacterCount(PlainText(row.cells[i].shown)));
+    measure_.widths[i] =
+        std::max(measure_.widths[i], CharacterCount(PlainText(row.cells[i].shown)));
   }
 }
 

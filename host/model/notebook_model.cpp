@@ -75,26 +75,24 @@ void FlushRow(NotebookModel *m) {
   m->rowHasCells = false;
 }
 
+// Places the cell delivered since the last break; blank ones only take
+// their position. The pending cell is reused, not made anew, for every cell.
 void PlacePending(NotebookModel *m) {
-  DocCell cell = std::move(m->pending);
-  m->pending = DocCell{};
+  DocCell &cell = m->pending;
   if (cell.kind == CellKind::kText) {
     cell.text = Latin1ToUtf8(m->pendingText);
     cell.shown = cell.text;
   }
   m->pendingText.clear();
-  if (IsBlank(cell) || m->column < m->sheet.firstColumn) {
-    return;
+  const uint32_t index = m->column - m->sheet.firstColumn;
+  if (!IsBlank(cell) && m->column >= m->sheet.firstColumn && index < m->sheet.columnCount) {
+    if (m->cells.size() <= index) {
+      m->cells.resize(index + 1);
+    }
+    std::swap(m->cells[index], cell);
+    m->rowHasCells = true;
   }
-  uint32_t index = m->column - m->sheet.firstColumn;
-  if (index >= m->sheet.columnCount) {
-    return;
-  }
-  if (m->cells.size() <= index) {
-    m->cells.resize(index + 1);
-  }
-  m->cells[index] = std::move(cell);
-  m->rowHasCells = true;
+  cell.kind = CellKind::kNone;
 }
 
 void StartSection(uint16_t type, NotebookModel *m) {
@@ -115,7 +113,7 @@ void StartSection(uint16_t type, NotebookModel *m) {
   m->column = 0;
   m->cells.clear();
   m->rowHasCells = false;
-  m->pending = DocCell{};
+  m->pending.kind = CellKind::kNone;
   m->pendingText.clear();
 }
 
@@ -141,23 +139,27 @@ void OnQueryHost(uint32_t first, uint32_t last, NotebookModel *m) {
 
 void OnDataCell(const DataCellFields &cell, NotebookModel *m) {
   DocCell &c = m->pending;
-  c = DocCell{};
   c.fields = cell;
   c.kind = cell.kind == QPW_CELL_INTEGER ? CellKind::kInteger
            : cell.kind == QPW_CELL_FLOAT ? CellKind::kFloat
                                          : CellKind::kEmpty;
-  c.shown = ShownText(cell, m->dateOrigin);
+  c.text.clear();
+  if (c.kind == CellKind::kEmpty) {
+    c.shown.clear();
+  } else {
+    c.shown = ShownText(cell, m->dateOrigin);
+  }
   c.alignment = cell.alignment;
   c.attributes = cell.attributes;
   m->pendingText.clear();
 }
 
-void OnTextCell(uint16_t alignment, uint16_t attributes, std::string_view bytes,
-                NotebookModel *m) {
-  m->pending = DocCell{};
-  m->pending.kind = CellKind::kText;
-  m->pending.alignment = alignment;
-  m->pending.attributes = attributes;
+void OnTextCell(uint16_t alignment, uint16_t attributes, std::string_view bytes, NotebookModel *m) {
+  DocCell &c = m->pending;
+  c.fields = DataCellFields{};
+  c.kind = CellKind::kText;
+  c.alignment = alignment;
+  c.attributes = attributes;
   m->pendingText.assign(bytes.data(), bytes.size());
 }
 
@@ -253,8 +255,8 @@ void ApplyCall(const HostCall &call, NotebookModel *m) {
       break;
     case SO_EMIT_COLUMN:
       if (m->inSection && !m->graph && !m->begun) {
-        m->sheet.columns.push_back(
-            DocColumn{Latin1ToUtf8(ColumnLetters(call.record)), U32At(call.record, QPW_COLUMN_WIDTH)});
+        m->sheet.columns.push_back(DocColumn{Latin1ToUtf8(ColumnLetters(call.record)),
+                                             U32At(call.record, QPW_COLUMN_WIDTH)});
       }
       break;
     case SO_SET_DATE_ORIGIN:

@@ -71,7 +71,7 @@ ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest
   options.firstColumn = request.firstColumn;
   options.lastColumn = request.lastColumn;
   options.pauseEvery = request.pauseEvery;
-  options.maxReads = request.maxReads;
+  options.fileSize = request.fileSize;
   options.observer = [&](const HostCall &call) {
     ApplyCall(call, twoPass.measuring ? &twoPass.measureModel : &model);
   };
@@ -123,16 +123,16 @@ std::string EndNotebook(const ReadEnd &end, const std::vector<Writer *> &writers
 
 std::string IncompleteLine(const std::string &notebook, const FileCheck &check,
                            const ReadOutcome &r) {
-  const std::string prefix = "truncated notebook: ";
-  const std::string cause =
-      check.cause.rfind(prefix, 0) == 0 ? check.cause.substr(prefix.size()) : check.cause;
+  auto count = [](uint64_t n, const char *noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+  };
   std::string where =
       check.problem == FileProblem::kTruncated
-          ? "the notebook ends at byte " + std::to_string(check.endByte) + " (" + cause + ")"
+          ? "the notebook ends at byte " + std::to_string(check.endByte) + ": " + check.endCause
           : r.sectionFault;
   return notebook + ": incomplete: " + where + "; the output holds what could be read (" +
-         std::to_string(r.sheets) + " sheets, " + std::to_string(r.graphs) + " graphs, " +
-         std::to_string(r.cells) + " cells)";
+         count(r.sheets, "sheet") + ", " + count(r.graphs, "graph") + ", " +
+         count(r.cells, "cell") + ")";
 }
 
 }  // namespace qpwhost

@@ -20,7 +20,9 @@ struct ReadRequest {
   uint16_t firstColumn = 0;  // the column range answered to question 1
   uint16_t lastColumn = 255;
   uint32_t pauseEvery = 0;  // answer every Nth cell break with 1; 0 never
-  uint64_t maxReads = uint64_t{1} << 26;
+  // The notebook file's size in bytes, which bounds the work of a reading
+  // (SessionOptions::fileSize); 0 when unknown.
+  uint64_t fileSize = 0;
 };
 
 // What a reading delivered, and how it ended.

@@ -22,15 +22,15 @@ struct NotebookInfo {
 // The extent of a sheet: its used range within the columns shown, and the
 // widest shown text of each column.
 struct SheetMeasure {
-  uint32_t rows = 0;     // rows up to the last with a non-blank cell
-  uint32_t columns = 0;  // shown columns up to the last with a non-blank cell
+  uint32_t rows = 0;           // rows up to the last with a non-blank cell
+  uint32_t columns = 0;        // shown columns up to the last with a non-blank cell
   std::vector<size_t> widths;  // characters, per shown column (PlainText of the shown text)
 };
 
 struct SheetInfo {
-  size_t section = 0;   // index among all sections, from 0
-  uint32_t number = 0;  // 1, 2, ... among the sheets
-  std::string name;     // UTF-8; empty when the library sent none
+  size_t section = 0;              // index among all sections, from 0
+  uint32_t number = 0;             // 1, 2, ... among the sheets
+  std::string name;                // UTF-8; empty when the library sent none
   std::vector<DocColumn> columns;  // as sent, from column 0
   // Columns shown: firstColumn .. firstColumn + columnCount - 1 (the range the
   // host asked for, within the sheet).

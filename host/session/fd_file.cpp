@@ -1,6 +1,7 @@
 #include "host/session/fd_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -110,6 +111,13 @@ void CloseFdFile(FdFile *file) {
     ::close(file->fd);
     file->fd = -1;
   }
+}
+
+uint64_t FdFileSize(const FdFile &file) {
+  struct stat st;
+  return file.fd >= 0 && fstat(file.fd, &st) == 0 && st.st_size > 0
+             ? static_cast<uint64_t>(st.st_size)
+             : 0;
 }
 
 std::string FdFileError(const FdFile &file) {

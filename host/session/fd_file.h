@@ -2,6 +2,7 @@
 // host. The last failing operation is kept so the host can name the cause.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "qpwfilter.h"
@@ -25,6 +26,9 @@ FdFile WrapFd(int fd);
 
 // Closes a file opened by OpenFdFile (not one from WrapFd).
 void CloseFdFile(FdFile *file);
+
+// The size of the open file in bytes (0 when it cannot be told).
+uint64_t FdFileSize(const FdFile &file);
 
 // "read failed: <strerror>" for the last failure, or "" when none failed.
 std::string FdFileError(const FdFile &file);

@@ -99,6 +99,8 @@ FileCheck Truncated(uint16_t version, uint64_t recordPos, uint16_t type, uint64_
                             " runs past the end of the file (" + std::to_string(size) + " bytes)");
   c.version = version;
   c.endByte = recordPos;
+  c.endCause = "a record of type " + std::to_string(type) + " runs past the end of the file (" +
+               std::to_string(size) + " bytes)";
   return c;
 }
 
@@ -179,6 +181,7 @@ FileCheck Classify(Bytes &b) {
       check.cause = "truncated notebook: it ends after " + std::to_string(pos) +
                     " bytes without its end-of-file record";
       check.endByte = pos;
+      check.endCause = "the end-of-file record is missing";
       return check;
     }
     if (pos + 4 > b.size()) {

@@ -30,6 +30,7 @@ struct FileCheck {
   // kTruncated with a version word: the bytes of whole records before the
   // cut, where what can be read of the notebook ends.
   uint64_t endByte = 0;
+  std::string endCause;  // what is at endByte: "a record of type 14 runs past ..."
 };
 
 // True when the library is given the file all the same: a notebook of a

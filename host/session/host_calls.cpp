@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace qpwhost {
@@ -19,6 +20,7 @@ struct Registration {
 };
 std::vector<Registration> gRegistry;
 uint64_t gFaults = 0;
+uint64_t gAllocationFailures = 0;
 uint32_t gGeneration = 0;
 
 constexpr uint32_t kUserABase = 0x51500000u;
@@ -36,21 +38,43 @@ void Dispatch(HostCall &call, uint32_t userA, uint32_t userB) {
                RoutineName(call.id), userA, userB);
 }
 
-std::vector<uint8_t> Bytes(const void *data, size_t size) {
+// Copies a record or text the library passed into `to` (empty for none).
+void SetBytes(std::vector<uint8_t> *to, const void *data, size_t size) {
   if (data == nullptr || size == 0) {
-    return {};
+    to->clear();
+    return;
   }
   const auto *bytes = static_cast<const uint8_t *>(data);
-  return std::vector<uint8_t>(bytes, bytes + size);
+  to->assign(bytes, bytes + size);
 }
 
-HostCall Call(int32_t id, uint32_t a0 = 0, uint32_t a1 = 0, uint32_t a2 = 0) {
-  HostCall call;
+// The call being made. The library calls one routine at a time on a thread,
+// so each thread keeps one HostCall and reuses its buffers: a call costs no
+// allocation once the largest record has been seen.
+HostCall &Call(int32_t id, uint32_t a0 = 0, uint32_t a1 = 0, uint32_t a2 = 0) {
+  thread_local HostCall call;
   call.id = id;
   call.args[0] = a0;
   call.args[1] = a1;
   call.args[2] = a2;
+  call.record.clear();
+  call.text.clear();
+  call.result = 0;
+  call.answer = 0;
   return call;
+}
+
+// Runs one callback: builds its HostCall and hands it on. No exception may
+// cross into the library, so a failed allocation is counted and the callback
+// returns `onFailure` (1 from a break, which ends the read).
+template <typename Body>
+int32_t Guarded(int32_t onFailure, Body body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc &) {
+    ++gAllocationFailures;
+    return onFailure;
+  }
 }
 
 int32_t Finish(HostCall &call, uint32_t userA, uint32_t userB) {
@@ -59,90 +83,118 @@ int32_t Finish(HostCall &call, uint32_t userA, uint32_t userB) {
 }
 
 int32_t EmitBreak(uint32_t kind, uint32_t zero, uint32_t userA, uint32_t userB) {
-  HostCall call = Call(SO_EMIT_BREAK, kind, zero);
-  return Finish(call, userA, userB);
+  return Guarded(1, [&] {
+    HostCall &call = Call(SO_EMIT_BREAK, kind, zero);
+    return Finish(call, userA, userB);
+  });
 }
 
 int32_t EmitDataCell(const void *cell, uint32_t userA, uint32_t userB) {
-  HostCall call = Call(SO_EMIT_DATA_CELL);
-  call.record = Bytes(cell, QPW_DATA_CELL_SIZE);
-  return Finish(call, userA, userB);
+  return Guarded(0, [&] {
+    HostCall &call = Call(SO_EMIT_DATA_CELL);
+    SetBytes(&call.record, cell, QPW_DATA_CELL_SIZE);
+    return Finish(call, userA, userB);
+  });
 }
 
 int32_t EmitTextCell(const void *header, uint32_t count, const char *text, uint32_t more,
                      uint32_t userA, uint32_t userB) {
-  HostCall call = Call(SO_EMIT_TEXT_CELL, count, more);
-  call.record = Bytes(header, QPW_TEXT_CELL_HEADER_SIZE);
-  call.text = Bytes(text, count);
-  return Finish(call, userA, userB);
+  return Guarded(0, [&] {
+    HostCall &call = Call(SO_EMIT_TEXT_CELL, count, more);
+    SetBytes(&call.record, header, QPW_TEXT_CELL_HEADER_SIZE);
+    SetBytes(&call.text, text, count);
+    return Finish(call, userA, userB);
+  });
 }
 
 int32_t EmitTextMore(uint32_t count, const char *text, uint32_t more, uint32_t userA,
                      uint32_t userB) {
-  HostCall call = Call(SO_EMIT_TEXT_MORE, count, more);
-  call.text = Bytes(text, count);
-  return Finish(call, userA, userB);
+  return Guarded(0, [&] {
+    HostCall &call = Call(SO_EMIT_TEXT_MORE, count, more);
+    SetBytes(&call.text, text, count);
+    return Finish(call, userA, userB);
+  });
 }
 
 template <int32_t Id>
 int32_t NoArg(uint32_t userA, uint32_t userB) {
-  HostCall call = Call(Id);
-  return Finish(call, userA, userB);
+  return Guarded(0, [&] {
+    HostCall &call = Call(Id);
+    return Finish(call, userA, userB);
+  });
 }
 
 int32_t EmitColumn(const void *column, uint32_t userA, uint32_t userB) {
-  HostCall call = Call(SO_EMIT_COLUMN);
-  call.record = Bytes(column, QPW_COLUMN_INFO_SIZE);
-  return Finish(call, userA, userB);
+  return Guarded(0, [&] {
+    HostCall &call = Call(SO_EMIT_COLUMN);
+    SetBytes(&call.record, column, QPW_COLUMN_INFO_SIZE);
+    return Finish(call, userA, userB);
+  });
 }
 
 int32_t SetSectionType(uint32_t type, uint32_t userA, uint32_t userB) {
-  HostCall call = Call(SO_SET_SECTION_TYPE, type);
-  return Finish(call, userA, userB);
+  return Guarded(0, [&] {
+    HostCall &call = Call(SO_SET_SECTION_TYPE, type);
+    return Finish(call, userA, userB);
+  });
 }
 
 int32_t SetSectionName(const char *name, uint32_t userA, uint32_t userB) {
-  HostCall call = Call(SO_SET_SECTION_NAME);
-  call.text = Bytes(name, name ? std::strlen(name) : 0);
-  return Finish(call, userA, userB);
+  return Guarded(0, [&] {
+    HostCall &call = Call(SO_SET_SECTION_NAME);
+    SetBytes(&call.text, name, name ? std::strlen(name) : 0);
+    return Finish(call, userA, userB);
+  });
 }
 
 int32_t SetDateOrigin(uint32_t day, uint32_t zero, uint32_t userA, uint32_t userB) {
-  HostCall call = Call(SO_SET_DATE_ORIGIN, day, zero);
-  return Finish(call, userA, userB);
+  return Guarded(0, [&] {
+    HostCall &call = Call(SO_SET_DATE_ORIGIN, day, zero);
+    return Finish(call, userA, userB);
+  });
 }
 
 int32_t QueryHost(uint32_t question, uint32_t *answer, uint32_t userA, uint32_t userB) {
-  HostCall call = Call(SO_QUERY_HOST, question);
-  call.answer = answer ? *answer : 0;
-  const int32_t result = Finish(call, userA, userB);
-  if (answer != nullptr) {
-    *answer = call.answer;
-  }
-  return result;
+  return Guarded(0, [&] {
+    HostCall &call = Call(SO_QUERY_HOST, question);
+    call.answer = answer ? *answer : 0;
+    const int32_t result = Finish(call, userA, userB);
+    if (answer != nullptr) {
+      *answer = call.answer;
+    }
+    return result;
+  });
 }
 
 int32_t PaletteEntry(uint32_t red, uint32_t green, uint32_t blue, uint32_t userA, uint32_t userB) {
-  HostCall call = Call(SO_PALETTE_ENTRY, red, green, blue);
-  return Finish(call, userA, userB);
+  return Guarded(0, [&] {
+    HostCall &call = Call(SO_PALETTE_ENTRY, red, green, blue);
+    return Finish(call, userA, userB);
+  });
 }
 
 int32_t SetDrawingFrame(const void *frame, uint32_t userA, uint32_t userB) {
-  HostCall call = Call(SO_SET_DRAWING_FRAME);
-  call.record = Bytes(frame, QPW_FRAME_SIZE);
-  return Finish(call, userA, userB);
+  return Guarded(0, [&] {
+    HostCall &call = Call(SO_SET_DRAWING_FRAME);
+    SetBytes(&call.record, frame, QPW_FRAME_SIZE);
+    return Finish(call, userA, userB);
+  });
 }
 
 int32_t DrawOp(uint32_t opcode, uint32_t length, const void *body, uint32_t userA, uint32_t userB) {
-  HostCall call = Call(SO_DRAW_OP, opcode, length);
-  call.record = Bytes(body, length);
-  return Finish(call, userA, userB);
+  return Guarded(0, [&] {
+    HostCall &call = Call(SO_DRAW_OP, opcode, length);
+    SetBytes(&call.record, body, length);
+    return Finish(call, userA, userB);
+  });
 }
 
 int32_t DrawAttr(uint32_t kind, uint32_t length, const void *body, uint32_t userA, uint32_t userB) {
-  HostCall call = Call(SO_DRAW_ATTR, kind, length);
-  call.record = Bytes(body, length);
-  return Finish(call, userA, userB);
+  return Guarded(0, [&] {
+    HostCall &call = Call(SO_DRAW_ATTR, kind, length);
+    SetBytes(&call.record, body, length);
+    return Finish(call, userA, userB);
+  });
 }
 
 // Each callback keeps its own type until it is stored in the routine slot.
@@ -217,6 +269,10 @@ void RemoveHostCalls(HostCallsHandle handle) {
 
 uint64_t UserValueFaults() {
   return gFaults;
+}
+
+uint64_t AllocationFailures() {
+  return gAllocationFailures;
 }
 
 }  // namespace qpwhost

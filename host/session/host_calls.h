@@ -58,4 +58,9 @@ void RemoveHostCalls(HostCallsHandle handle);
 // and reaches no handler; a host program exits non-zero when this grows.
 uint64_t UserValueFaults();
 
+// Number of routine calls so far, in the whole process, that could not be
+// handled for want of memory. Each one returned to the library at once (a
+// break with 1, ending the read).
+uint64_t AllocationFailures();
+
 }  // namespace qpwhost

@@ -33,12 +33,15 @@ std::string RefusalProblem(const SessionResult &result, uint32_t fileId) {
     return "the library passed foreign user values to " + std::to_string(result.userValueFaults) +
            " routine calls";
   }
+  if (result.outOfMemory) {
+    return "out of memory while reading the notebook";
+  }
   if (result.stalled) {
     return "the library stopped: a read sent no break";
   }
   if (result.readLimit || !result.completed) {
-    return "the library did not finish the notebook within " + std::to_string(result.reads) +
-           " reads";
+    return "the library read on past what the file can hold (" + std::to_string(result.reads) +
+           " reads) and was stopped";
   }
   return {};
 }

@@ -1,10 +1,25 @@
 #include "host/session/session.h"
 
+#include <algorithm>
+
 namespace qpwhost {
 namespace {
 
+// A sheet has at most 65536 rows (its dimensions are 16-bit row numbers).
+constexpr uint64_t kMaxSheetRows = 65536;
+// Reads a section may take besides one per cell: its set-up, the end-of-sheet
+// scan, the host's own restarts.
+constexpr uint64_t kSectionReadSlack = 16;
+// The fewest bytes a section stands on in the file: a record header.
+constexpr uint64_t kMinSectionBytes = 4;
+// The most columns a sheet sends.
+constexpr uint64_t kMaxSheetColumns = 256;
+
 void Handle(Session &session, HostCall &call) {
   const SessionOptions &options = *session.options;
+  if (call.id == SO_EMIT_COLUMN) {
+    ++session.columnsInSection;
+  }
   if (call.id == SO_QUERY_HOST && call.args[0] == 1) {
     call.answer = options.firstColumn | (static_cast<uint32_t>(options.lastColumn) << 16);
   } else if (call.id == SO_SET_SECTION_TYPE && !session.result->sections.empty()) {
@@ -35,6 +50,9 @@ void Handle(Session &session, HostCall &call) {
 bool Step(Session &session) {
   const FilterApi &api = *session.api;
   if (!session.sectionStarted) {
+    ++session.sectionsRead;
+    session.readsInSection = 0;
+    session.columnsInSection = 0;
     session.result->sections.push_back(SectionResult{});
     session.result->sections.back().index = session.section;
     session.result->sections.back().status = api.streamSection(session.file, session.state);
@@ -44,6 +62,7 @@ bool Step(Session &session) {
   session.breaksInRead = 0;
   api.streamRead(session.file, session.state);
   ++session.result->reads;
+  ++session.readsInSection;
   if (session.endBreak == QPW_BREAK_LAST_SECTION) {
     session.finished = true;
   } else if (session.endBreak == QPW_BREAK_SECTION) {
@@ -63,10 +82,16 @@ void ReadSections(Session &session) {
     RestorePosition(session, *options.resumeFrom);
   }
   while (!session.finished) {
-    if (result.reads - session.readsAtRestore >= options.maxReads) {
+    const bool fixedBound =
+        options.maxReads != 0 && result.reads - session.readsAtRestore >= options.maxReads;
+    if (fixedBound || ReadBoundExceeded(session)) {
       result.readLimit = true;
     } else if (!Step(session)) {
       result.stalled = true;
+    }
+    if (AllocationFailures() != session.allocationFailuresBefore) {
+      result.outOfMemory = true;
+      return;
     }
     if (result.readLimit || result.stalled) {
       if (!options.onStop || !options.onStop(session)) {
@@ -84,6 +109,16 @@ void ReadSections(Session &session) {
 }
 
 }  // namespace
+
+bool ReadBoundExceeded(const Session &session) {
+  const uint64_t size = session.options->fileSize;
+  if (size == 0) {
+    return false;
+  }
+  const uint64_t cells = std::max<uint64_t>(session.columnsInSection, 1) * kMaxSheetRows;
+  return session.sectionsRead > size / kMinSectionBytes + 1 ||
+         session.readsInSection > cells + kSectionReadSlack;
+}
 
 SavedPosition SavePosition(Session &session) {
   const FilterApi &api = *session.api;
@@ -108,6 +143,10 @@ int16_t RestorePosition(Session &session, const SavedPosition &position) {
   session.sectionStarted = position.sectionStarted;
   session.finished = position.finished;
   session.readsAtRestore = session.result->reads;
+  session.sectionsRead = 0;
+  session.readsInSection = 0;
+  // Restored inside a section, its columns are not sent again.
+  session.columnsInSection = position.sectionStarted ? kMaxSheetColumns : 0;
   return api.streamSeek(session.file, session.state);
 }
 
@@ -132,6 +171,7 @@ SessionResult RunSession(const FilterApi &api, HostFile *hostFile, uint32_t file
   session.file = file;
   session.options = &options;
   session.result = &result;
+  session.allocationFailuresBefore = AllocationFailures();
   const HostCallsHandle handle =
       InstallHostCalls(api, state, [&session](HostCall &call) { Handle(session, call); });
   result.openResult = api.streamOpen(file, fileId, 0, result.openInfo.data(), state);

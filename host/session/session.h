@@ -47,9 +47,12 @@ struct SessionOptions {
   std::function<bool(Session &)> onStop{};
   // Restored right after a successful open (a position saved in another session).
   const SavedPosition *resumeFrom = nullptr;
-  // Hard bound on PxStreamRead calls from the open or the last restore, so a
-  // faulty library cannot hang the host.
-  uint64_t maxReads = uint64_t{1} << 26;
+  // The size of the notebook file in bytes: with it, reading stops where it
+  // goes on past what the file can hold (ReadBoundExceeded). 0: unknown.
+  uint64_t fileSize = 0;
+  // A fixed bound on PxStreamRead calls from the open or the last restore,
+  // besides the derived one; 0 for none.
+  uint64_t maxReads = 0;
 };
 
 struct SectionResult {
@@ -69,6 +72,7 @@ struct SessionResult {
   bool stalled = false;
   bool readLimit = false;
   uint64_t userValueFaults = 0;  // routine calls with foreign user values
+  bool outOfMemory = false;      // a routine call failed to allocate; reading stopped
 };
 
 // The session in progress, as the onRead hook sees it.
@@ -85,7 +89,19 @@ struct Session {
   uint64_t cellBreaks = 0;      // kind-4 breaks so far
   uint64_t breaksInRead = 0;    // breaks of any kind in the current read
   uint64_t readsAtRestore = 0;  // result->reads when a position was last restored
+  // What the bound on work is derived from, since the open or the last
+  // restore: sections started, reads and columns sent in the current section.
+  uint64_t sectionsRead = 0;
+  uint64_t readsInSection = 0;
+  uint64_t columnsInSection = 0;
+  uint64_t allocationFailuresBefore = 0;  // AllocationFailures() at the open
 };
+
+// True when reading has gone on past what a file of options.fileSize bytes
+// can hold: more sections than it has records, or more reads in a section
+// than it has cells (a pause after every cell included). Every notebook the
+// library finishes stays within it.
+bool ReadBoundExceeded(const Session &session);
 
 // PxStreamTell, PxGetData, PxGetSectionData.
 SavedPosition SavePosition(Session &session);

@@ -1,5 +1,6 @@
 #include "host/show/value_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,8 +74,11 @@ Decimal ToDecimal(double magnitude) {
   if (magnitude == 0) {
     return d;
   }
+  // As printf's "%.14e": d.dddddddddddddde+XX.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", magnitude);  // d.dddddddddddddde+XX
+  const auto r =
+      std::to_chars(buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific, 14);
+  *r.ptr = '\0';
   d.digits = std::string(1, buf[0]) + std::string(buf + 2, 14);
   d.exponent = std::atoi(buf + 17) + 1;
   return d;
@@ -173,7 +177,10 @@ std::string GeneralText(double value) {
   if (value == 0) {
     return "0";
   }
-  std::string text = Print("%.15g", value);
+  // As printf's "%.15g".
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+  std::string text(buf, r.ptr);
   size_t e = text.find('e');
   if (e != std::string::npos) {
     text[e] = 'E';

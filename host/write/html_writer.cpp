@@ -109,14 +109,28 @@ class HtmlWriter : public Writer {
   }
 
  private:
+  // A run of blank positions is one cell spanning them, so that a sheet's
+  // empty stretches cost a few bytes a row.
   void WriteRow(uint32_t row, const std::vector<DocCell> &cells) {
     out_ << "<tr><th>" << row + 1 << "</th>";
-    for (uint32_t i = 0; i < columns_; ++i) {
-      const DocCell blank;
+    const DocCell blank;
+    for (uint32_t i = 0; i < columns_;) {
       const DocCell &c = i < cells.size() ? cells[i] : blank;
+      uint32_t span = 1;
+      if (IsBlank(c) && CellClasses(c).empty()) {
+        while (i + span < columns_ && (i + span >= cells.size() || IsBlank(cells[i + span])) &&
+               CellClasses(i + span < cells.size() ? cells[i + span] : blank).empty()) {
+          ++span;
+        }
+      }
       std::string classes = CellClasses(c);
-      out_ << (classes.empty() ? "<td>" : "<td class=\"" + classes + "\">") << HtmlText(c.shown)
+      out_ << "<td";
+      if (span > 1) {
+        out_ << " colspan=\"" << span << "\"";
+      }
+      out_ << (classes.empty() ? "" : " class=\"" + classes + "\"") << ">" << HtmlText(c.shown)
            << "</td>";
+      i += span;
     }
     out_ << "</tr>\n";
   }

@@ -79,8 +79,8 @@ class JsonWriter : public Writer {
 
   void EndNotebook(const ReadEnd &end) override {
     Open(QPW_DATE_ORIGIN_JULIAN_DAY);
-    out_ << (sections_ == 0 ? "]" : "\n  ]") << ",\n  \"complete\": "
-         << (end.complete ? "true" : "false");
+    out_ << (sections_ == 0 ? "]" : "\n  ]")
+         << ",\n  \"complete\": " << (end.complete ? "true" : "false");
     if (!end.complete) {
       out_ << ",\n  \"incomplete\": " << JsonText(end.reason);
     }

@@ -1,9 +1,10 @@
 #include "host/write/svg_style.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <system_error>
 #include <vector>
 
 #include "qpwfilter.h"
@@ -126,14 +127,12 @@ std::string SvgNumber(double value) {
   if (!std::isfinite(value)) {
     return "0";
   }
-  // printf's fixed form (the "C" locale's point): the WebAssembly build's
-  // C++ library has no floating-point to_chars.
   char buf[64];
-  const int length = std::snprintf(buf, sizeof buf, "%.2f", value);
-  if (length < 0 || static_cast<size_t>(length) >= sizeof buf) {
+  auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+  if (result.ec != std::errc()) {
     return "0";
   }
-  std::string text(buf, static_cast<size_t>(length));
+  std::string text(buf, result.ptr);
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') {
       text.pop_back();

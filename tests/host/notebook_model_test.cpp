@@ -146,11 +146,10 @@ TEST(NotebookModel, TextIsJoinedFromItsPiecesAndARowCutShortIsKept) {
 TEST(NotebookModel, SheetsAreSelectedByNumberOrName) {
   struct Case {
     const char *which;
-    const char *found;      // nullptr: not passed on in the first reading
+    const char *found;       // nullptr: not passed on in the first reading
     uint32_t caseMatch = 0;  // the sheet to read again by number
-  } const kCases[] = {{"1", "Alpha"},    {"Alpha", "Alpha"}, {"alpha", nullptr, 1},
-                      {"2", "Sheet 2"},  {"3", nullptr},     {"Chart", nullptr},
-                      {"Sheet 2", nullptr}};
+  } const kCases[] = {{"1", "Alpha"}, {"Alpha", "Alpha"}, {"alpha", nullptr, 1}, {"2", "Sheet 2"},
+                      {"3", nullptr}, {"Chart", nullptr}, {"Sheet 2", nullptr}};
   for (const Case &k : kCases) {
     Recorder rec;
     SheetSelection selection(k.which, {&rec});

@@ -348,12 +348,11 @@ TEST(Incomplete, WhatWasReadIsWrittenAndTheEndNamed) {
   } const kCases[] = {
       {"sheet without dimensions", noDimensions,
        "section 1 could not be set up: its sheet header runs into the end of the file (status "
-       "-1); the output holds what could be read (1 sheets, 0 graphs, 0 cells)",
+       "-1); the output holds what could be read (1 sheet, 0 graphs, 0 cells)",
        "== Sheet 1 ==\n"},
       {"no end-of-file record", Cut(sample, sample.size() - 4),
-       "the notebook ends at byte " + std::to_string(sample.size() - 4) + " (it ends after " +
-           std::to_string(sample.size() - 4) +
-           " bytes without its end-of-file record); the output holds what could be read (4 "
+       "the notebook ends at byte " + std::to_string(sample.size() - 4) +
+           ": the end-of-file record is missing; the output holds what could be read (4 "
            "sheets, 5 graphs, 169 cells)",
        "== Numbers ==\n"},
   };

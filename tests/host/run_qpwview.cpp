@@ -1,6 +1,7 @@
 #include "run_qpwview.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,11 @@ std::string ReadFileText(const std::string &path) {
 }
 
 ProgramRun RunQpwview(const std::vector<std::string> &args) {
+  return RunQpwviewCapped(args, 0, 0);
+}
+
+ProgramRun RunQpwviewCapped(const std::vector<std::string> &args, unsigned memoryMb,
+                            unsigned seconds) {
   ProgramRun run;
   std::string dir = MakeTempDir();
   std::string outPath = dir + "/stdout";
@@ -74,6 +80,21 @@ ProgramRun RunQpwview(const std::vector<std::string> &args) {
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
       _exit(127);
+    }
+    if (memoryMb != 0) {
+#ifdef QPW_SANITIZED
+      // The sanitizers reserve far more address space than any cap allows.
+      const std::string options =
+          "allocator_may_return_null=1:soft_rss_limit_mb=" + std::to_string(memoryMb);
+      setenv("ASAN_OPTIONS", options.c_str(), 1);
+#else
+      const rlim_t bytes = static_cast<rlim_t>(memoryMb) << 20;
+      const rlimit limit{bytes, bytes};
+      setrlimit(RLIMIT_AS, &limit);
+#endif
+    }
+    if (seconds != 0) {
+      alarm(seconds);
     }
     execv(cargv[0], cargv.data());
     _exit(127);

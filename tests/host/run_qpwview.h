@@ -16,6 +16,12 @@ struct ProgramRun {
 // qpwview with `args`, stdin empty.
 ProgramRun RunQpwview(const std::vector<std::string> &args);
 
+// The same with the program's memory capped at `memoryMb` (its address space,
+// or in a sanitizer build the resident memory past which allocations fail)
+// and its time at `seconds`, after which it is killed (exitCode -1).
+ProgramRun RunQpwviewCapped(const std::vector<std::string> &args, unsigned memoryMb,
+                            unsigned seconds);
+
 // A new empty directory under $TMPDIR (or /tmp), removed at process exit.
 std::string MakeTempDir();
 

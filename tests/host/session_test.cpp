@@ -242,6 +242,33 @@ TEST(Session, StopsOnASilentReadAndOnTheReadLimit) {
   EXPECT_EQ(r.reads, 3u);
 }
 
+TEST(Session, TheBoundOnWorkFollowsWhatTheFileCanHold) {
+  // A section sends no columns, so it holds at most one cell per row of a
+  // sheet; a file of 40 bytes holds at most 11 sections.
+  struct Case {
+    std::vector<uint32_t> cells;
+    uint64_t fileSize;
+    bool readLimit;
+    uint64_t reads;
+  } const kCases[] = {
+      {{70000}, 100, true, 65536 + 17},
+      {{70000}, 0, false, 70001},
+      {{60000}, 100, false, 60001},
+      {std::vector<uint32_t>(30, 1), 40, true, 23},
+  };
+  for (const Case &c : kCases) {
+    const FilterApi api = FakeApi(c.cells);
+    Lines lines;
+    SessionOptions options;
+    options.pauseEvery = 1;
+    options.fileSize = c.fileSize;
+    const SessionResult r = RunFake(api, options, &lines);
+    EXPECT_EQ(r.readLimit, c.readLimit) << c.fileSize;
+    EXPECT_EQ(r.completed, !c.readLimit) << c.fileSize;
+    EXPECT_EQ(r.reads, c.reads) << c.fileSize;
+  }
+}
+
 TEST(Session, HookRestoresASavedPosition) {
   const FilterApi api = FakeApi({3, 1});
   Lines lines;

@@ -1,0 +1,132 @@
+// Damaged notebooks through every form of qpwview and the resume check: a
+// seeded generator damages the builder's notebooks and the sample (bytes
+// flipped, record lengths set to 0xFFFF, 0x0000 and 0x8000, bytes inserted,
+// cuts at every record boundary), and every run must end, within a memory
+// cap, in exit 0, an incomplete notebook (6) or one line naming the file.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "builder/notebook_builder.h"
+#include "builder/random_notebook.h"
+#include "run_qpwview.h"
+
+namespace qpwhost {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr unsigned kMemoryMb = 256;
+constexpr unsigned kSeconds = 120;
+
+// The start of every record of a well-framed notebook.
+std::vector<size_t> RecordStarts(const Bytes &b) {
+  std::vector<size_t> starts;
+  for (size_t pos = 0; pos + 4 <= b.size();) {
+    starts.push_back(pos);
+    const uint16_t type = static_cast<uint16_t>(b[pos] | (b[pos + 1] << 8));
+    size_t length = pos == 0 ? 2 : static_cast<size_t>(b[pos + 2] | (b[pos + 3] << 8));
+    if (type == qpwb::kFixed833) {
+      length = 75;
+    }
+    pos += 4 + length;
+  }
+  return starts;
+}
+
+// Damaged copies of `b`, the same for the same seed.
+std::vector<Bytes> Damage(const Bytes &b, uint32_t seed) {
+  std::mt19937 random(seed);
+  const std::vector<size_t> starts = RecordStarts(b);
+  auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+  std::vector<Bytes> out;
+  for (int i = 0; i < 3; ++i) {
+    Bytes flipped = b;
+    for (int k = 0; k < 4; ++k) {
+      flipped[pick(flipped.size())] ^= static_cast<uint8_t>(1u << pick(8));
+    }
+    out.push_back(flipped);
+  }
+  for (const unsigned length : {0xFFFFu, 0x0000u, 0x8000u}) {
+    Bytes lengths = b;
+    const size_t at = starts[1 + pick(starts.size() - 1)] + 2;
+    lengths[at] = static_cast<uint8_t>(length);
+    lengths[at + 1] = static_cast<uint8_t>(length >> 8);
+    out.push_back(lengths);
+  }
+  Bytes inserted = b;
+  const auto at = static_cast<std::ptrdiff_t>(starts[1 + pick(starts.size() - 1)]);
+  for (int k = 0; k < 3; ++k) {
+    inserted.insert(inserted.begin() + at, static_cast<uint8_t>(random()));
+  }
+  out.push_back(inserted);
+  return out;
+}
+
+const std::vector<std::vector<std::string>> kForms = {{"--format", "text"}, {"--format", "csv"},
+                                                      {"--format", "json"}, {"--format", "cells"},
+                                                      {"--format", "html"}, {"--check-resume"}};
+
+void ExpectSound(const std::string &path, const std::vector<std::string> &form) {
+  std::vector<std::string> args = form;
+  args.push_back(path);
+  const ProgramRun run = RunQpwviewCapped(args, kMemoryMb, kSeconds);
+  SCOPED_TRACE(form.back());
+  ASSERT_NE(run.exitCode, -1) << "crashed, was killed or hung: " << run.err;
+  if (run.exitCode == 0) {
+    // At most the note that stdout holds the first sheet of several.
+    EXPECT_EQ(run.err.find('\n'), run.err.empty() ? std::string::npos : run.err.size() - 1);
+    return;
+  }
+  EXPECT_TRUE(run.exitCode == 2 || run.exitCode == 3 || run.exitCode == 6) << run.err;
+  EXPECT_EQ(run.err.rfind("qpwview: " + path + ": ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+}
+
+std::vector<Bytes> Originals() {
+  std::vector<Bytes> notebooks;
+  const std::string sample = ReadFileText(QPW_SAMPLE_PATH);
+  notebooks.emplace_back(sample.begin(), sample.end());
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    qpwb::RandomOptions options;
+    options.graphs = static_cast<int>(seed % 3);
+    notebooks.push_back(qpwb::MakeRandomNotebook(seed, options).bytes);
+  }
+  return notebooks;
+}
+
+TEST(Damage, EveryDamagedNotebookInEveryForm) {
+  const std::string path = MakeTempDir() + "/damaged.qpw";
+  uint32_t seed = 1;
+  for (const Bytes &original : Originals()) {
+    for (const Bytes &damaged : Damage(original, seed++)) {
+      WriteFileBytes(path, damaged);
+      SCOPED_TRACE("seed " + std::to_string(seed - 1));
+      for (const auto &form : kForms) {
+        ExpectSound(path, form);
+      }
+    }
+  }
+}
+
+TEST(Damage, ASmallNotebookCutAtEveryRecordBoundary) {
+  qpwb::RandomOptions options;
+  options.maxSheets = 2;
+  options.maxColumns = 3;
+  options.maxRows = 5;
+  options.graphs = 1;
+  const Bytes small = qpwb::MakeRandomNotebook(9, options).bytes;
+  const std::string path = MakeTempDir() + "/cut.qpw";
+  for (const size_t cut : RecordStarts(small)) {
+    WriteFileBytes(path, Bytes(small.begin(), small.begin() + static_cast<std::ptrdiff_t>(cut)));
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    for (const auto &form : kForms) {
+      ExpectSound(path, form);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qpwhost
