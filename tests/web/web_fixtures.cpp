@@ -2,7 +2,9 @@
 //
 //   web_fixtures DIR            the test's notebooks
 //   web_fixtures DIR --million  and million.qpw, 1,000,000 cells, for the figures
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,36 @@ namespace {
 
 using qpwb::ByteVector;
 
-// Style 1: bold, right-aligned; style 2: centred.
+// Style 1: general, bold, right-aligned; style 2: general, centred; style 3:
+// fixed 2; style 4: scientific 2; style 5: comma 2.
 qpwb::NotebookBuilder Begin() {
   qpwb::NotebookBuilder nb;
-  nb.Header(qpwb::kVersionQpw).Style(0x71, 3, 1).Style(0x71, 2, 0).Font(0x01);
+  nb.Header(qpwb::kVersionQpw)
+      .Style(0x0F, 3, 1)
+      .Style(0x0F, 2, 0)
+      .Style(0x12)
+      .Style(0x22)
+      .Style(0x52)
+      .Font(0x01);
   return nb;
+}
+
+// Numbers at the edges of the number forms, in rows of (general, fixed 2,
+// scientific 2, comma 2).
+qpwb::Sheet EdgeNumbers(uint8_t index) {
+  const double values[] = {
+      0.1 + 0.2,   1e300, -1e-300, 5e-324, 1.2345678901234567e17,
+      -0.0,        1e21,  0.005,   2.675,  std::numeric_limits<double>::infinity(),
+      std::nan("")};
+  qpwb::Sheet s{index, "Numbers"};
+  uint16_t row = 0;
+  for (double v : values) {
+    for (uint8_t c = 0; c < 4; ++c) {
+      s.cells.push_back(qpwb::Float(c, row, v, c == 0 ? 0 : static_cast<uint16_t>(c + 2)));
+    }
+    ++row;
+  }
+  return s;
 }
 
 // Labels that are markup, in a sheet named by markup: the page must show them as text.
@@ -32,7 +59,7 @@ ByteVector Hostile() {
   return nb.Bytes();
 }
 
-// `columns` x `rows` numbers in sheet 0 and a small second sheet.
+// `columns` x `rows` numbers in sheet 0 and the edge numbers in sheet 1.
 ByteVector Rows(uint8_t columns, uint16_t rows) {
   qpwb::Sheet big{0, "Rows"};
   for (uint16_t r = 0; r < rows; ++r) {
@@ -41,9 +68,8 @@ ByteVector Rows(uint8_t columns, uint16_t rows) {
                                  : qpwb::Float(c, r, r * 0.5 + c));
     }
   }
-  qpwb::Sheet small{1, "Small", {qpwb::Label(0, 0, "second sheet")}};
   qpwb::NotebookBuilder nb = Begin();
-  nb.AddSheet(big).AddSheet(small).Trailer().Eof();
+  nb.AddSheet(big).AddSheet(EdgeNumbers(1)).Trailer().Eof();
   return nb.Bytes();
 }
 

@@ -271,6 +271,8 @@ class PageTest(unittest.TestCase):
     def test_large_sheet_builds_only_rows_in_view(self):
         # A progress bar while the 24,000 cells are read; afterwards a grid of
         # 4000 rows that never holds more than a screenful of row elements.
+        # The second sheet's numbers at the edges of the number forms show
+        # that the WebAssembly build formats them as qpwview does.
         self.driver.execute_script("""
             window.progressShown = false;
             new MutationObserver(() => {
