@@ -7,6 +7,7 @@ if (typeof document === 'undefined' && typeof importScripts === 'function') {
     const SHEET = 1, ROWS = 2, END_SHEET = 3, GRAPH = 4, SVG = 5, PROGRESS = 6, END = 7,
       REFUSED = 8, CHUNK = 9;
     const SLICE = 1 << 20;  // bytes of the file read at a time
+    const FOLD_CHUNKS = 64;  // chunks of a download held before they become a Blob
     const decoder = new TextDecoder();
     let receive = function () {};
     const ready = QpwModule({
@@ -55,13 +56,17 @@ if (typeof document === 'undefined' && typeof importScripts === 'function') {
       m._qpw_view(notebook);
     }
 
-    // A download: the chunks the module writes, as one Blob.
+    // A download: the chunks the module writes, as one Blob, into which
+    // they are folded as they come so that the worker holds few of them.
     function download(m, request) {
-      const parts = [];
+      let parts = [];
       let refusal = '';
       receive = function (event, bytes) {
         if (event === CHUNK) {
           parts.push(bytes);
+          if (parts.length === FOLD_CHUNKS) {
+            parts = [new Blob(parts)];
+          }
         } else if (event === REFUSED) {
           refusal = decoder.decode(bytes);
         }

@@ -345,6 +345,13 @@ class PageTest(unittest.TestCase):
               "page's JS heap %.1f MB; the browser's memory (PSS) %.1f MB before, %.1f MB with it open"
               % (os.path.getsize(os.path.join(self.notebooks, "million.qpw")), first_rows, read,
                  heap / 1e6, before / 1e6, proportional_memory(browser) / 1e6))
+        json_size = len(self.qpwview("--format", "json", "million.qpw").stdout)
+        started = time.monotonic()
+        path = os.path.join(self.downloads, "million.json")
+        self.driver.find_element(By.ID, "download-json").click()
+        WebDriverWait(self.driver, 300, poll_frequency=0.05).until(
+            lambda d: os.path.exists(path) and os.path.getsize(path) == json_size)
+        print("its JSON download (%d bytes) written after %.2f s" % (json_size, time.monotonic() - started))
         for name in ("qpwview.js", "qpwview.wasm", "index.html"):
             print("%s: %d bytes" % (name, os.path.getsize(os.path.join(ARGS.dist, name))))
 
