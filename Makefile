@@ -1,4 +1,4 @@
-# The two set-up commands: `make run` builds everything and shows the bundled
+# The two set-up commands: `make run` builds the program and shows the bundled
 # sample notebook; `make test` builds everything and runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -14,7 +14,9 @@ configure:
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the sample needs: the library, the host with qpwview, the sample.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target qpwfilter qpwview sample
 	$(BUILD)/qpwview --svg $(BUILD)/sample-svg $(BUILD)/sample.qpw
 	@echo "The sample's graphs: $(BUILD)/sample-svg/graph-01.svg to graph-05.svg" \
 	  "(qpwview --svg DIR NOTEBOOK writes them)"

@@ -229,8 +229,10 @@ namespace {
 // Applies the calls to a model of `writers`, each section with its measure.
 void Apply(const std::vector<HostCall> &calls, const std::vector<qpwhost::SheetMeasure> &measures,
            const std::vector<qpwhost::Writer *> &writers) {
+  qpwhost::CodePageHolder codePage;
+  qpwhost::OpenCodePage(qpwhost::kDefaultCodePage, &codePage.page);
   qpwhost::NotebookModel model;
-  qpwhost::StartModel(writers, &model);
+  qpwhost::StartModel(writers, &codePage.page, &model);
   size_t section = 0;
   for (const HostCall &call : calls) {
     if (call.id == SO_SET_SECTION_TYPE) {

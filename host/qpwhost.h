@@ -16,7 +16,7 @@
 #pragma once
 
 #include "host/model/notebook_read.h"
-#include "host/model/sheet_selection.h"
+#include "host/model/section_selection.h"
 #include "host/model/writer.h"
 #include "host/session/fd_file.h"
 #include "host/session/file_check.h"

@@ -352,7 +352,7 @@ if (typeof document !== 'undefined') {
     $('download-csv').addEventListener('click', function () {
       const sheet = notebook.current;
       worker.postMessage({
-        type: 'download', form: 'csv', sheet: sheet.info.number,
+        type: 'download', form: 'csv', section: sheet.info.section,
         name: baseName(notebook.name) + '-sheet-' + number2(sheet.info.number) + '.csv',
       });
     });

@@ -90,13 +90,15 @@ EMSCRIPTEN_KEEPALIVE void qpw_json(const WebNotebook *notebook) {
   out.flush();
 }
 
-// Sheet number `sheet` (from 1) as qpwview --format csv --sheet N writes it,
-// in kChunk events.
-EMSCRIPTEN_KEEPALIVE void qpw_csv(const WebNotebook *notebook, uint32_t sheet) {
+// The sheet at section index `section` (from 0) as qpwview --format csv
+// --sheet N writes it, in kChunk events.
+EMSCRIPTEN_KEEPALIVE void qpw_csv(const WebNotebook *notebook, uint32_t section) {
   ChunkBuffer chunks;
   std::ostream out(&chunks);
   std::unique_ptr<Writer> csv = MakeCsvWriter(out);
-  SheetSelection selection(std::to_string(sheet), {csv.get()});
+  std::vector<bool> picked(section + size_t{1});
+  picked[section] = true;
+  SectionSelection selection(picked, {csv.get()});
   Read(*notebook, [&selection](const MemoryFile *) { return std::vector<Writer *>{&selection}; });
   out.flush();
 }

@@ -74,7 +74,7 @@ if (typeof document === 'undefined' && typeof importScripts === 'function') {
       if (request.form === 'json') {
         m._qpw_json(notebook);
       } else {
-        m._qpw_csv(notebook, request.sheet);
+        m._qpw_csv(notebook, request.section);
       }
       self.postMessage({
         type: 'download', name: request.name, refusal: refusal,

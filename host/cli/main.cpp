@@ -1,12 +1,19 @@
-// qpwview: shows a notebook of "Quattro Pro for Windows" through the filter
-// library, loaded with dlopen, as text, CSV, JSON or HTML; traces its calls;
-// checks that its reading resumes from saved positions.
+// qpwview: shows notebooks of "Quattro Pro for Windows" through the filter
+// library, loaded with dlopen, as text, CSV, JSON or HTML; lists their
+// sections; traces its calls; checks that its reading resumes from saved
+// positions. Several notebooks are read in turn, standard input as "-".
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +22,7 @@
 #include "host/qpwhost.h"
 #include "host/session/library_path.h"
 #include "host/session/session.h"
+#include "host/show/escape.h"
 
 namespace qpwhost {
 namespace {
@@ -36,6 +44,13 @@ enum ExitCode {
 int Fail(int code, const std::string &message) {
   std::cerr << "qpwview: " << message << '\n';
   return code;
+}
+
+// The worse of two exit codes: the higher, an incomplete notebook (6) below
+// every other failure.
+int Worse(int a, int b) {
+  auto rank = [](int code) { return code == kExitIncomplete ? 1 : code == kExitOk ? 0 : code + 1; };
+  return rank(b) > rank(a) ? b : a;
 }
 
 int LoadLibrary(const Options &o, FilterApi *api) {
@@ -61,16 +76,79 @@ std::string BaseName(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int CheckResumeOf(const Options &o, const FilterApi &api, uint32_t fileId) {
-  ResumeCheck check = CheckResume(api, o.notebook, fileId, static_cast<uint16_t>(o.firstColumn),
+// One notebook of the command line.
+struct Input {
+  std::string name;    // as given: "-" is standard input
+  int fd = -1;         // standard input's copy; -1 for a named file
+  std::string folder;  // with several notebooks: its own folder under --output and --svg
+};
+
+// The folder of a notebook: its file name without the extension, from the
+// name given on the command line (never from notebook text).
+std::string FolderStem(const std::string &name) {
+  if (name == "-") {
+    return "stdin";
+  }
+  std::string base = BaseName(name);
+  size_t dot = base.rfind('.');
+  if (dot != std::string::npos && dot != 0) {
+    base.erase(dot);
+  }
+  return base.empty() || base == "." || base == ".." ? "notebook" : base;
+}
+
+// The inputs, each with a folder of its own: a name that is taken gets
+// "-2", "-3" after it.
+std::vector<Input> InputsOf(const Options &o) {
+  std::vector<Input> inputs;
+  std::map<std::string, bool> used;
+  for (const std::string &name : o.notebooks) {
+    Input in;
+    in.name = name;
+    const std::string stem = FolderStem(name);
+    in.folder = stem;
+    for (int k = 2; used[in.folder]; ++k) {
+      in.folder = stem + "-" + std::to_string(k);
+    }
+    used[in.folder] = true;
+    inputs.push_back(in);
+  }
+  return inputs;
+}
+
+// Standard input copied into an anonymous temporary file, which the library
+// can seek in; nullptr with *error when it cannot be made.
+FILE *CopyStandardInput(std::string *error) {
+  FILE *copy = std::tmpfile();
+  if (copy == nullptr) {
+    *error = std::string("cannot make a temporary file: ") + std::strerror(errno);
+    return nullptr;
+  }
+  char buffer[1 << 16];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+    if (std::fwrite(buffer, 1, n, copy) != n) {
+      break;
+    }
+  }
+  if (std::ferror(stdin) || std::ferror(copy) || std::fflush(copy) != 0) {
+    *error = std::string("cannot be copied to a temporary file: ") + std::strerror(errno);
+    std::fclose(copy);
+    return nullptr;
+  }
+  return copy;
+}
+
+int CheckResumeOf(const Options &o, const Input &in, const FilterApi &api, uint32_t fileId) {
+  ResumeCheck check = CheckResume(api, in.name, fileId, static_cast<uint16_t>(o.firstColumn),
                                   static_cast<uint16_t>(o.lastColumn));
   if (!check.problem.empty()) {
-    return Fail(kExitRefused, o.notebook + ": " + check.problem);
+    return Fail(kExitRefused, in.name + ": " + check.problem);
   }
   if (!check.difference.empty()) {
-    return Fail(kExitResumeDiffers, o.notebook + ": resumed reading differs: " + check.difference);
+    return Fail(kExitResumeDiffers, in.name + ": resumed reading differs: " + check.difference);
   }
-  std::cout << "check-resume: " << o.notebook << ": " << check.positions << " positions saved (of "
+  std::cout << "check-resume: " << in.name << ": " << check.positions << " positions saved (of "
             << check.breaks << " breaks), " << check.restores
             << " restores into the same and a new block, each identical to the straight read ("
             << check.calls << " calls)\n";
@@ -82,10 +160,22 @@ struct Outputs {
   std::vector<std::unique_ptr<Writer>> owned;
   std::ofstream htmlFile;
   std::vector<Writer *> writers;
-  std::unique_ptr<SheetSelection> selection;
+  std::unique_ptr<SectionSelection> selection;
 };
 
-std::string BuildOutputs(const Options &o, Outputs *out) {
+// `dir` for one notebook, or its own folder in `dir` when there are several.
+std::string DirectoryOf(const std::string &dir, const Input &in, bool several) {
+  if (!several) {
+    return dir;
+  }
+  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+    return dir;  // the writer names the failure
+  }
+  return dir + "/" + in.folder;
+}
+
+std::string BuildOutputs(const Options &o, const Input &in, bool several,
+                         const std::vector<bool> *picked, Outputs *out) {
   auto add = [out](std::unique_ptr<Writer> w) {
     out->writers.push_back(w.get());
     out->owned.push_back(std::move(w));
@@ -95,7 +185,7 @@ std::string BuildOutputs(const Options &o, Outputs *out) {
     return {};
   }
   if (!o.svgDir.empty()) {
-    add(MakeSvgFilesWriter(o.svgDir));
+    add(MakeSvgFilesWriter(DirectoryOf(o.svgDir, in, several)));
   }
   if (!o.htmlFile.empty()) {
     out->htmlFile.open(o.htmlFile, std::ios::binary | std::ios::trunc);
@@ -105,96 +195,104 @@ std::string BuildOutputs(const Options &o, Outputs *out) {
     add(MakeHtmlWriter(out->htmlFile));
   }
   if (o.form == "csv" && !o.outputDir.empty()) {
-    add(MakeCsvFilesWriter(o.outputDir));
+    add(MakeCsvFilesWriter(DirectoryOf(o.outputDir, in, several)));
   } else {
     add(FindStreamForm(o.form)->make(std::cout));
   }
-  if (!o.sheet.empty()) {
-    out->selection = std::make_unique<SheetSelection>(o.sheet, out->writers);
+  if (picked != nullptr) {
+    out->selection = std::make_unique<SectionSelection>(*picked, out->writers);
     out->writers.assign(1, out->selection.get());
   }
   return {};
+}
+
+// "1 sheet", "2 sheets".
+std::string Count(uint64_t n, const char *noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
 // One reading of the notebook into the outputs.
 struct Reading {
   ReadOutcome outcome;
   std::string readError;
+  uint64_t bytes = 0;  // the file's size
 };
 
-Reading ReadInto(const Options &o, const FilterApi &api, uint32_t fileId,
+Reading ReadInto(const Options &o, const Input &in, const FilterApi &api, uint32_t fileId,
                  const std::vector<Writer *> &writers) {
   Reading reading;
   FdFile file;
-  if (!OpenFdFile(o.notebook.c_str(), &file, &reading.readError)) {
+  if (in.fd >= 0) {
+    file = WrapFd(in.fd);
+    lseek(in.fd, 0, SEEK_SET);
+  } else if (!OpenFdFile(in.name.c_str(), &file, &reading.readError)) {
     return reading;
   }
+  reading.bytes = FdFileSize(file);
   ReadRequest request;
   request.fileId = fileId;
   request.firstColumn = static_cast<uint16_t>(o.firstColumn);
   request.lastColumn = static_cast<uint16_t>(o.lastColumn);
   request.pauseEvery = o.pause;
-  request.fileSize = FdFileSize(file);
+  request.codePage = o.encoding;
+  request.fileSize = reading.bytes;
   NotebookInfo info;
-  info.title = BaseName(o.notebook);
+  info.title = in.fd >= 0 ? "stdin" : BaseName(in.name);
+  info.values = o.values;
+  info.wide = o.wide;
   reading.outcome = ReadNotebook(api, &file.host, request, info, writers);
   reading.readError = FdFileError(file);
-  CloseFdFile(&file);
+  if (in.fd < 0) {
+    CloseFdFile(&file);
+  }
   return reading;
 }
 
-int View(const Options &o) {
-  // The trace shows the library's calls for whatever file it is given; the
-  // other forms refuse what is no notebook of a version the library reads,
-  // and with --strict also a notebook that was cut short.
-  FileCheck check = CheckNotebookFile(o.notebook);
-  const bool unreadable =
-      check.problem == FileProblem::kMissing || check.problem == FileProblem::kCannotOpen ||
-      check.problem == FileProblem::kDirectory || check.problem == FileProblem::kNotRegular ||
-      check.problem == FileProblem::kCannotRead;
-  const bool refused =
-      o.trace ? unreadable : !Readable(check) || (o.strict && check.problem != FileProblem::kNone);
-  if (refused) {
-    return Fail(kExitFile, o.notebook + ": " + check.cause);
+// The notebook's sections, as --list prints them.
+void PrintSections(const std::vector<SectionEntry> &sections) {
+  for (size_t i = 0; i < sections.size(); ++i) {
+    const SectionEntry &s = sections[i];
+    std::cout << i + 1 << "  " << (s.graph ? "graph" : "sheet") << "  "
+              << PlainText(SectionLabel(s.graph, s.name, s.number));
+    if (!s.graph) {
+      const std::string range = UsedRange(s);
+      std::cout << "  ("
+                << (range.empty() ? "no cells"
+                                  : range + ", " + std::to_string(s.cells) +
+                                        (s.cells == 1 ? " cell" : " cells"))
+                << ")";
+    }
+    std::cout << '\n';
   }
-  uint32_t fileId = o.fileId ? *o.fileId : DefaultFileId(check.version);
-  FilterApi api;
-  if (int code = LoadLibrary(o, &api); code != kExitOk) {
-    return code;
-  }
-  if (o.checkResume) {
-    return CheckResumeOf(o, api, fileId);
-  }
-  Outputs outputs;
-  if (std::string error = BuildOutputs(o, &outputs); !error.empty()) {
-    return Fail(kExitFile, error);
-  }
-  Reading reading = ReadInto(o, api, fileId, outputs.writers);
-  if (outputs.selection && !outputs.selection->found() && outputs.selection->caseMatch() != 0 &&
-      reading.readError.empty() && reading.outcome.opened) {
-    Options byNumber = o;
-    byNumber.sheet = std::to_string(outputs.selection->caseMatch());
-    outputs = Outputs{};
-    BuildOutputs(byNumber, &outputs);
-    reading = ReadInto(byNumber, api, fileId, outputs.writers);
-  }
+}
+
+// The verbose line of a notebook read.
+std::string SummaryLine(const Input &in, const Reading &reading, double seconds) {
+  const ReadOutcome &r = reading.outcome;
+  char time[32];
+  std::snprintf(time, sizeof time, "%.3f s", seconds);
+  return in.name + ": " + Count(r.sheets, "sheet") + ", " + Count(r.graphs, "graph") + ", " +
+         Count(r.cells, "cell") + ", " + Count(reading.bytes, "byte") + ", " + time;
+}
+
+// The reading's result once the writers have ended: its exit code, with its
+// lines on stderr.
+int Finish(const Options &o, const Input &in, const FileCheck &check, const Reading &reading,
+           Outputs *outputs) {
   const ReadOutcome &r = reading.outcome;
   if (!reading.readError.empty()) {
-    return Fail(kExitFile, o.notebook + ": " + reading.readError);
+    return Fail(kExitFile, in.name + ": " + reading.readError);
   }
   if (!r.opened) {
-    return Fail(kExitRefused, o.notebook + ": " + r.refusal);
-  }
-  if (outputs.selection && !outputs.selection->found()) {
-    return Fail(kExitUsage, o.notebook + ": " + outputs.selection->NotFound());
+    return Fail(kExitRefused, in.name + ": " + r.refusal);
   }
   const bool truncated = check.problem != FileProblem::kNone;
   ReadEnd end;
   end.complete = r.refusal.empty() && r.sectionFault.empty() && !truncated;
   if (!end.complete) {
-    end.reason = !r.refusal.empty() ? r.refusal : IncompleteLine(o.notebook, check, r);
+    end.reason = !r.refusal.empty() ? r.refusal : IncompleteLine(in.name, check, r);
   }
-  std::string failure = EndNotebook(end, outputs.writers);
+  std::string failure = EndNotebook(end, outputs->writers);
   std::cout.flush();
   if (failure.empty() && !std::cout) {
     failure = "the output cannot be written";
@@ -202,18 +300,128 @@ int View(const Options &o) {
   if (!failure.empty()) {
     return Fail(kExitFile, failure);
   }
+  const bool notes = !o.quiet && !o.trace;
+  if (notes && r.undefinedBytes != 0) {
+    std::cerr << "qpwview: " << in.name << ": " << r.undefinedBytes
+              << (r.undefinedBytes == 1 ? " byte" : " bytes") << " of text not defined in "
+              << o.encoding << ", shown as U+FFFD\n";
+  }
   if (!r.refusal.empty()) {
-    return Fail(kExitRefused, o.notebook + ": " + r.refusal);
+    return Fail(kExitRefused, in.name + ": " + r.refusal);
   }
   if (!end.complete) {
     return Fail(kExitIncomplete, end.reason);
   }
-  if (o.form == "csv" && o.outputDir.empty() && o.sheet.empty() && r.sheets > 1) {
-    std::cerr << "qpwview: " << o.notebook << ": " << r.sheets
+  if (notes && !o.svgDir.empty() && r.graphs == 0) {
+    std::cerr << "qpwview: " << in.name << ": the notebook has no graph sections; --svg "
+              << o.svgDir << " has no picture of it\n";
+  }
+  if (notes && o.form == "csv" && o.outputDir.empty() && !outputs->selection && r.sheets > 1) {
+    std::cerr << "qpwview: " << in.name << ": " << r.sheets
               << " sheets; stdout holds the first only (--output DIR writes them all, "
                  "--sheet picks one)\n";
   }
   return kExitOk;
+}
+
+// The line before each notebook's output when several share stdout, after a
+// blank line from the second on; CSV ends its lines with CRLF.
+void Heading(const Input &in, const Options &o, size_t *headings) {
+  const char *end = o.form == "csv" && !o.list ? "\r\n" : "\n";
+  std::cout << (*headings == 0 ? "" : end) << "==> " << PlainText(in.name) << " <==" << end;
+  ++*headings;
+}
+
+// Reads one notebook of the command line as the options ask.
+int ViewOne(const Options &o, const Input &in, const FilterApi &api, bool several,
+            size_t *headings) {
+  // The trace shows the library's calls for whatever file it is given; the
+  // other forms refuse what is no notebook of a version the library reads,
+  // and with --strict also a notebook that was cut short.
+  FileCheck check = in.fd >= 0 ? CheckNotebookFd(in.fd) : CheckNotebookFile(in.name);
+  const bool unreadable =
+      check.problem == FileProblem::kMissing || check.problem == FileProblem::kCannotOpen ||
+      check.problem == FileProblem::kDirectory || check.problem == FileProblem::kNotRegular ||
+      check.problem == FileProblem::kCannotRead;
+  const bool refused =
+      o.trace ? unreadable : !Readable(check) || (o.strict && check.problem != FileProblem::kNone);
+  if (refused) {
+    return Fail(kExitFile, in.name + ": " + check.cause);
+  }
+  const uint32_t fileId = o.fileId ? *o.fileId : DefaultFileId(check.version);
+  if (o.checkResume) {
+    return CheckResumeOf(o, in, api, fileId);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  // A first reading lists the sections, for --list and to find those that
+  // --sheet and --graph name before anything is written.
+  std::vector<bool> picked;
+  const bool picks = !o.sheets.empty() || !o.graphs.empty();
+  if (o.list || picks) {
+    SectionLister lister;
+    Reading listing = ReadInto(o, in, api, fileId, {&lister});
+    if (!listing.readError.empty()) {
+      return Fail(kExitFile, in.name + ": " + listing.readError);
+    }
+    if (!listing.outcome.opened) {
+      return Fail(kExitRefused, in.name + ": " + listing.outcome.refusal);
+    }
+    if (o.list) {
+      if (several) {
+        Heading(in, o, headings);
+      }
+      PrintSections(lister.sections());
+      return kExitOk;
+    }
+    std::string error;
+    if (!PickSections(lister.sections(), o.sheets, o.graphs, &picked, &error)) {
+      return Fail(kExitUsage, in.name + ": " + error);
+    }
+  }
+  Outputs outputs;
+  if (std::string error = BuildOutputs(o, in, several, picks ? &picked : nullptr, &outputs);
+      !error.empty()) {
+    return Fail(kExitFile, error);
+  }
+  const bool headed =
+      several && !o.trace && o.outputDir.empty() && (o.form == "text" || o.form == "csv");
+  if (headed) {
+    Heading(in, o, headings);
+  }
+  Reading reading = ReadInto(o, in, api, fileId, outputs.writers);
+  int code = Finish(o, in, check, reading, &outputs);
+  if (o.verbose && reading.outcome.opened) {
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::cerr << "qpwview: " << SummaryLine(in, reading, took.count()) << '\n';
+  }
+  return code;
+}
+
+int View(const Options &o) {
+  std::vector<Input> inputs = InputsOf(o);
+  FILE *standardInput = nullptr;
+  for (Input &in : inputs) {
+    if (in.name == "-") {
+      std::string error;
+      standardInput = CopyStandardInput(&error);
+      if (standardInput == nullptr) {
+        return Fail(kExitFile, "-: " + error);
+      }
+      in.fd = fileno(standardInput);
+    }
+  }
+  FilterApi api;
+  int worst = LoadLibrary(o, &api);
+  if (worst == kExitOk) {
+    size_t headings = 0;
+    for (const Input &in : inputs) {
+      worst = Worse(worst, ViewOne(o, in, api, inputs.size() > 1, &headings));
+    }
+  }
+  if (standardInput != nullptr) {
+    std::fclose(standardInput);
+  }
+  return worst;
 }
 
 }  // namespace
@@ -241,7 +449,7 @@ int main(int argc, char **argv) {
     return View(options);
   } catch (const std::bad_alloc &) {
     std::cout.flush();
-    std::cerr << "qpwview: " << options.notebook << ": out of memory\n";
+    std::cerr << "qpwview: out of memory\n";
     return kExitRefused;
   }
 }

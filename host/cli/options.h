@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "host/model/cells.h"
+#include "host/show/code_page.h"
 
 namespace qpwhost {
 
@@ -14,17 +18,25 @@ struct Options {
   std::string htmlFile;   // --html FILE
   std::string svgDir;     // --svg DIR (one picture per graph section)
   bool trace = false;
+  bool columnsGiven = false;
   uint32_t firstColumn = 0;  // --columns A:B, the answer to question 1
   uint32_t lastColumn = 255;
   uint32_t pause = 0;  // --pause N: every Nth kind-4 break answered 1 (0: none)
   bool checkResume = false;
-  bool strict = false;             // --strict: refuse a notebook that was cut short
-  std::optional<uint16_t> fileId;  // --id N
-  std::string library;             // --library PATH
-  std::string sheet;               // --sheet NAME|N
+  bool strict = false;                      // --strict: refuse a notebook that was cut short
+  std::optional<uint16_t> fileId;           // --id N
+  std::string library;                      // --library PATH
+  std::vector<std::string> sheets;          // --sheet NAME|N, each time it is given
+  std::vector<std::string> graphs;          // --graph NAME|N
+  ValueForm values = ValueForm::kShown;     // --values shown|raw (text and CSV)
+  std::string encoding = kDefaultCodePage;  // --encoding NAME: the notebook's code page
+  bool wide = false;                        // --wide: text columns as wide as their texts
+  bool list = false;                        // --list: the sections of each notebook
+  bool quiet = false;                       // --quiet: no notes on stderr, errors only
+  bool verbose = false;                     // --verbose: a line on stderr for each file
   bool help = false;
   bool version = false;
-  std::string notebook;
+  std::vector<std::string> notebooks;  // "-" is standard input
 };
 
 // Parses the arguments after the program name. On a usage error returns

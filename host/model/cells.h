@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/show/raw_value.h"
 #include "host/show/value_format.h"
 
 namespace qpwhost {
@@ -29,6 +30,17 @@ struct DocCell {
 inline bool IsBlank(const DocCell &c) {
   return c.kind == CellKind::kNone || c.kind == CellKind::kEmpty;
 }
+
+// What a text table or a CSV file shows of a data cell: the text its display
+// fields give, or its value as data (RawText).
+enum class ValueForm { kShown, kRaw };
+
+// The text of a cell in that form (a label is itself in both).
+std::string CellText(const DocCell &c, ValueForm form, uint32_t originDay);
+
+// The type of a cell's value: text for a label, by the display fields for a
+// data cell.
+CellType TypeOf(const DocCell &c);
 
 struct DocColumn {
   std::string name;    // column letters

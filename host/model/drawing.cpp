@@ -22,7 +22,11 @@ void ApplyFrame(const RecordBody &b, Drawing *d) {
   d->hasFrame = true;
 }
 
-void ApplyFont(const RecordBody &b, FontAttr *f) {
+std::string TextOf(const std::vector<uint8_t> &bytes, CodePage *codePage) {
+  return CodePageToUtf8({reinterpret_cast<const char *>(bytes.data()), bytes.size()}, codePage);
+}
+
+void ApplyFont(const RecordBody &b, CodePage *codePage, FontAttr *f) {
   b.Take(QPW_LOGFONT_HEIGHT, &f->height);
   b.Take(QPW_LOGFONT_WIDTH, &f->width);
   b.Take(QPW_LOGFONT_ESCAPEMENT, &f->escapement);
@@ -35,14 +39,14 @@ void ApplyFont(const RecordBody &b, FontAttr *f) {
   b.Take(QPW_LOGFONT_PITCH_AND_FAMILY, &f->pitchAndFamily);
   if (b.Has(QPW_LOGFONT_FACE_NAME, 1)) {
     const std::vector<uint8_t> face = b.Text(QPW_LOGFONT_FACE_NAME, QPW_LOGFONT_FACE_SIZE);
-    f->face.assign(face.begin(), face.end());
+    f->face = TextOf(face, codePage);
   }
 }
 
-void ApplyAttr(uint32_t kind, const RecordBody &b, DrawState *s) {
+void ApplyAttr(uint32_t kind, const RecordBody &b, CodePage *codePage, DrawState *s) {
   switch (kind) {
     case QPW_ATTR_FONT:
-      ApplyFont(b, &s->font);
+      ApplyFont(b, codePage, &s->font);
       break;
     case QPW_ATTR_PEN:
       b.Take(QPW_PEN_STYLE, &s->pen.style);
@@ -134,7 +138,7 @@ void AddPathDraw(const RecordBody &b, Drawing *d) {
   d->endedArcs.clear();
 }
 
-void AddText(uint32_t opcode, const RecordBody &b, Drawing *d) {
+void AddText(uint32_t opcode, const RecordBody &b, CodePage *codePage, Drawing *d) {
   if (opcode == QPW_OP_TEXT) {
     if (!b.Has(0, QPW_OPTEXT_HEADER_SIZE)) {
       return;
@@ -142,7 +146,7 @@ void AddText(uint32_t opcode, const RecordBody &b, Drawing *d) {
     Figure f = NewFigure(FigureKind::kText, *d);
     f.anchor = {b.I16(QPW_OPTEXT_X), b.I16(QPW_OPTEXT_Y)};
     f.align = b.U16(QPW_OPTEXT_ALIGN);
-    f.text = b.Slice(QPW_OPTEXT_TEXT, b.U16(QPW_OPTEXT_LENGTH));
+    f.text = TextOf(b.Slice(QPW_OPTEXT_TEXT, b.U16(QPW_OPTEXT_LENGTH)), codePage);
     d->figures.push_back(std::move(f));
     return;
   }
@@ -153,11 +157,11 @@ void AddText(uint32_t opcode, const RecordBody &b, Drawing *d) {
   f.box = BoxAt(b, 0);
   f.first = b.I16(QPW_PIE_LABEL_ANGLE);
   f.align = b.U16(QPW_PIE_LABEL_ALIGN);
-  f.text = b.Slice(QPW_PIE_LABEL_TEXT, b.U16(QPW_PIE_LABEL_LENGTH));
+  f.text = TextOf(b.Slice(QPW_PIE_LABEL_TEXT, b.U16(QPW_PIE_LABEL_LENGTH)), codePage);
   d->figures.push_back(std::move(f));
 }
 
-void ApplyOp(uint32_t opcode, const RecordBody &b, Drawing *d) {
+void ApplyOp(uint32_t opcode, const RecordBody &b, CodePage *codePage, Drawing *d) {
   switch (opcode) {
     case QPW_OP_ELLIPSE:
       AddBoxFigure(FigureKind::kEllipse, b, d);
@@ -201,7 +205,7 @@ void ApplyOp(uint32_t opcode, const RecordBody &b, Drawing *d) {
       break;
     case QPW_OP_TEXT:
     case QPW_OP_PIE_LABEL:
-      AddText(opcode, b, d);
+      AddText(opcode, b, codePage, d);
       break;
     case QPW_OP_PIE_SLICE:
       if (b.Has(0, QPW_ARC_SIZE)) {
@@ -219,7 +223,7 @@ void ApplyOp(uint32_t opcode, const RecordBody &b, Drawing *d) {
 
 }  // namespace
 
-void ApplyDrawingCall(const HostCall &call, Drawing *drawing) {
+void ApplyDrawingCall(const HostCall &call, CodePage *codePage, Drawing *drawing) {
   const RecordBody body{call.record};
   switch (call.id) {
     case SO_BEGIN_PALETTE:
@@ -236,10 +240,10 @@ void ApplyDrawingCall(const HostCall &call, Drawing *drawing) {
       ApplyFrame(body, drawing);
       break;
     case SO_DRAW_ATTR:
-      ApplyAttr(call.args[0], body, &drawing->current);
+      ApplyAttr(call.args[0], body, codePage, &drawing->current);
       break;
     case SO_DRAW_OP:
-      ApplyOp(call.args[0], body, drawing);
+      ApplyOp(call.args[0], body, codePage, drawing);
       break;
     case SO_EMIT_BREAK:
       if (call.args[0] == QPW_BREAK_DRAWING) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/session/host_calls.h"
+#include "host/show/code_page.h"
 
 namespace qpwhost {
 
@@ -56,7 +57,7 @@ struct FontAttr {
   uint8_t strikeOut = 0;
   uint8_t charSet = 0;
   uint8_t pitchAndFamily = 0;
-  std::string face;  // the face name's bytes up to its NUL (at most 32)
+  std::string face;  // the face name up to its NUL (at most 32 bytes), UTF-8
 };
 
 // The attributes in force at one command. All start zero-filled, as the
@@ -113,8 +114,8 @@ struct Figure {
   std::vector<PathArc> arcs;
   uint16_t drawMode = 0;  // path: bit 0 fill, bit 1 outline
   LogicalPoint anchor;
-  uint16_t align = 0;         // horizontal part (0, 2, 6) plus vertical part (0, 8, 24)
-  std::vector<uint8_t> text;  // Latin-1 bytes
+  uint16_t align = 0;  // horizontal part (0, 2, 6) plus vertical part (0, 8, 24)
+  std::string text;    // UTF-8
 };
 
 // The most points one polygon keeps, and the most arcs one path keeps: a
@@ -145,6 +146,7 @@ struct Drawing {
 // Applies one host routine call of a graph section (palette, frame, drawing
 // commands and attributes, the kind-10 break); other calls change nothing.
 // Bodies are decoded as far as they reach and never read past their length.
-void ApplyDrawingCall(const HostCall &call, Drawing *drawing);
+// Texts and face names are read in `codePage`.
+void ApplyDrawingCall(const HostCall &call, CodePage *codePage, Drawing *drawing);
 
 }  // namespace qpwhost

@@ -9,6 +9,7 @@ namespace qpwhost {
 
 class Measurer : public Writer {
  public:
+  void BeginNotebook(const NotebookInfo &info) override { values_ = info.values; }
   void BeginSheet(const SheetInfo &sheet) override;
   void Row(const SheetInfo &sheet, const RowCells &row) override;
 
@@ -16,6 +17,7 @@ class Measurer : public Writer {
   const SheetMeasure &measure() const { return measure_; }
 
  private:
+  ValueForm values_ = ValueForm::kShown;
   SheetMeasure measure_;
 };
 

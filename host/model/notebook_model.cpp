@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "host/show/escape.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {
@@ -80,7 +79,7 @@ void FlushRow(NotebookModel *m) {
 void PlacePending(NotebookModel *m) {
   DocCell &cell = m->pending;
   if (cell.kind == CellKind::kText) {
-    cell.text = Latin1ToUtf8(m->pendingText);
+    cell.text = CodePageToUtf8(m->pendingText, m->codePage);
     cell.shown = cell.text;
   }
   m->pendingText.clear();
@@ -199,6 +198,17 @@ std::string CellAddress(uint32_t column, uint32_t row) {
   return ColumnName(column) + std::to_string(static_cast<uint64_t>(row) + 1);
 }
 
+std::string CellText(const DocCell &c, ValueForm form, uint32_t originDay) {
+  if (form == ValueForm::kShown || c.kind == CellKind::kText) {
+    return c.shown;
+  }
+  return RawText(c.fields, originDay);
+}
+
+CellType TypeOf(const DocCell &c) {
+  return c.kind == CellKind::kText ? CellType::kText : DataCellType(c.fields);
+}
+
 std::string SectionLabel(bool graph, const std::string &name, uint32_t number) {
   if (!name.empty()) {
     return name;
@@ -214,9 +224,10 @@ DocColumn ShownColumn(const SheetInfo &sheet, uint32_t index) {
   return DocColumn{ColumnName(column), 9};
 }
 
-void StartModel(const std::vector<Writer *> &writers, NotebookModel *m) {
+void StartModel(const std::vector<Writer *> &writers, CodePage *codePage, NotebookModel *m) {
   *m = NotebookModel{};
   m->writers = writers;
+  m->codePage = codePage;
   m->dateOrigin = QPW_DATE_ORIGIN_JULIAN_DAY;
 }
 
@@ -250,13 +261,15 @@ void ApplyCall(const HostCall &call, NotebookModel *m) {
       break;
     case SO_SET_SECTION_NAME:
       if (m->inSection) {
-        (m->graph ? m->graphInfo.name : m->sheet.name) = Latin1ToUtf8(Bytes(call.text));
+        (m->graph ? m->graphInfo.name : m->sheet.name) =
+            CodePageToUtf8(Bytes(call.text), m->codePage);
       }
       break;
     case SO_EMIT_COLUMN:
       if (m->inSection && !m->graph && !m->begun) {
-        m->sheet.columns.push_back(DocColumn{Latin1ToUtf8(ColumnLetters(call.record)),
-                                             U32At(call.record, QPW_COLUMN_WIDTH)});
+        m->sheet.columns.push_back(
+            DocColumn{CodePageToUtf8(ColumnLetters(call.record), m->codePage),
+                      U32At(call.record, QPW_COLUMN_WIDTH)});
       }
       break;
     case SO_SET_DATE_ORIGIN:
@@ -288,7 +301,7 @@ void ApplyCall(const HostCall &call, NotebookModel *m) {
       break;
   }
   if (m->inSection && m->graph) {
-    ApplyDrawingCall(call, &m->drawing);
+    ApplyDrawingCall(call, m->codePage, &m->drawing);
   }
 }
 

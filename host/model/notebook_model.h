@@ -9,11 +9,13 @@
 
 #include "host/model/writer.h"
 #include "host/session/host_calls.h"
+#include "host/show/code_page.h"
 
 namespace qpwhost {
 
 struct NotebookModel {
   std::vector<Writer *> writers;
+  CodePage *codePage = nullptr;           // notebook text to UTF-8
   const SheetMeasure *measure = nullptr;  // handed to writers that ask for it
 
   // The section being read.
@@ -39,8 +41,9 @@ struct NotebookModel {
   std::string pendingText;  // bytes of the text cell being joined
 };
 
-// Starts a model that feeds `writers`.
-void StartModel(const std::vector<Writer *> &writers, NotebookModel *m);
+// Starts a model that feeds `writers`, reading notebook text in `codePage`
+// (open, and kept open while the model is in use).
+void StartModel(const std::vector<Writer *> &writers, CodePage *codePage, NotebookModel *m);
 
 // Applies one routine call: writers see it as a call, and as what it completes.
 void ApplyCall(const HostCall &call, NotebookModel *m);

@@ -55,16 +55,24 @@ bool SectionEnded(const Session &session) {
 ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest &request,
                          const NotebookInfo &info, const std::vector<Writer *> &writers) {
   ReadOutcome outcome;
+  // The measuring pass reads every text once more: only the written pass counts.
+  CodePageHolder writtenText;
+  CodePageHolder measuredText;
+  if (!OpenCodePage(request.codePage, &writtenText.page) ||
+      !OpenCodePage(request.codePage, &measuredText.page)) {
+    outcome.refusal = "iconv knows no code page named '" + request.codePage + "'";
+    return outcome;
+  }
   Counter counter(&outcome);
   std::vector<Writer *> all = writers;
   all.push_back(&counter);
   NotebookModel model;
-  StartModel(all, &model);
+  StartModel(all, &writtenText.page, &model);
   TwoPass twoPass;
   for (const Writer *w : writers) {
     twoPass.enabled = twoPass.enabled || w->NeedsMeasure();
   }
-  StartModel({&twoPass.measurer}, &twoPass.measureModel);
+  StartModel({&twoPass.measurer}, &measuredText.page, &twoPass.measureModel);
   model.measure = &twoPass.measurer.measure();
 
   SessionOptions options;
@@ -80,6 +88,7 @@ ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest
     for (Writer *w : writers) {
       w->BeginNotebook(info);
     }
+    twoPass.measurer.BeginNotebook(info);
     if (twoPass.enabled) {
       StartMeasuring(session, &twoPass);
     }
@@ -106,6 +115,7 @@ ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest
   EndSection(&model);
   outcome.refusal = RefusalProblem(outcome.session, request.fileId);
   outcome.sectionFault = SectionProblem(outcome.session);
+  outcome.undefinedBytes = writtenText.page.undefined;
   return outcome;
 }
 

@@ -12,6 +12,7 @@
 #include "host/session/file_check.h"
 #include "host/session/filter_api.h"
 #include "host/session/session.h"
+#include "host/show/code_page.h"
 
 namespace qpwhost {
 
@@ -23,6 +24,7 @@ struct ReadRequest {
   // The notebook file's size in bytes, which bounds the work of a reading
   // (SessionOptions::fileSize); 0 when unknown.
   uint64_t fileSize = 0;
+  std::string codePage = kDefaultCodePage;  // of the notebook's text, as iconv names it
 };
 
 // What a reading delivered, and how it ended.
@@ -33,11 +35,13 @@ struct ReadOutcome {
   std::string sectionFault;  // a section that could not be set up ("" if none)
   uint32_t sheets = 0;       // sections written
   uint32_t graphs = 0;
-  uint64_t cells = 0;  // non-blank cells written
+  uint64_t cells = 0;           // non-blank cells written
+  uint64_t undefinedBytes = 0;  // bytes of text the code page does not define (U+FFFD)
 };
 
 // Runs the notebook behind `file` and hands what it delivers to `writers`,
-// BeginNotebook first, once the open succeeded. EndNotebook is left to the
+// BeginNotebook first, once the open succeeded. A code page that iconv does
+// not know is refused before the library is called. EndNotebook is left to the
 // caller, who knows more of how the notebook ended (the file's own framing).
 ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest &request,
                          const NotebookInfo &info, const std::vector<Writer *> &writers);

@@ -16,15 +16,19 @@
 namespace qpwhost {
 
 struct NotebookInfo {
-  std::string title;  // the notebook's file name, for page titles
+  std::string title;                     // the notebook's file name, for page titles
+  ValueForm values = ValueForm::kShown;  // what the text and CSV forms show of a value
+  bool wide = false;  // text table: every column as wide as its widest text, nothing spills
 };
 
 // The extent of a sheet: its used range within the columns shown, and the
-// widest shown text of each column.
+// widest shown text of each column, of any cell and of cells that are no label.
 struct SheetMeasure {
-  uint32_t rows = 0;           // rows up to the last with a non-blank cell
-  uint32_t columns = 0;        // shown columns up to the last with a non-blank cell
-  std::vector<size_t> widths;  // characters, per shown column (PlainText of the shown text)
+  uint32_t rows = 0;                 // rows up to the last with a non-blank cell
+  uint32_t columns = 0;              // shown columns up to the last with a non-blank cell
+  std::vector<size_t> widths;        // characters, per shown column (PlainText of CellText in the
+                                     // notebook's ValueForm)
+  std::vector<size_t> numberWidths;  // the same, of the cells that are no label
 };
 
 struct SheetInfo {

@@ -239,15 +239,21 @@ FileCheck CheckNotebookFile(const std::string &path) {
   if (fd < 0) {
     return Problem(FileProblem::kCannotOpen, std::string("cannot be opened: ") + strerror(errno));
   }
+  FileCheck check = CheckNotebookFd(fd);
+  close(fd);
+  return check;
+}
+
+FileCheck CheckNotebookFd(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0) {
-    std::string cause = std::string("cannot be read: ") + strerror(errno);
-    close(fd);
-    return Problem(FileProblem::kCannotRead, cause);
+    return Problem(FileProblem::kCannotRead, std::string("cannot be read: ") + strerror(errno));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    return Problem(FileProblem::kNotRegular, "not a regular file (the reader seeks in it)");
   }
   auto b = std::make_unique<Bytes>(fd, static_cast<uint64_t>(st.st_size));
   FileCheck check = Classify(*b);
-  close(fd);
   if (!b->error().empty()) {
     return Problem(FileProblem::kCannotRead, b->error());
   }

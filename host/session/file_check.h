@@ -43,6 +43,10 @@ inline bool Readable(const FileCheck &c) {
 // Classifies the file at `path`, reading it in pieces (it is never held whole).
 FileCheck CheckNotebookFile(const std::string &path);
 
+// Classifies the regular file open on `fd`, from its start (read with pread:
+// the descriptor's offset stays as it was).
+FileCheck CheckNotebookFd(int fd);
+
 // Whether the file at `path` can be opened and read at all (a regular file):
 // kNone, or kMissing, kCannotOpen, kDirectory or kNotRegular.
 FileCheck CheckReadableFile(const std::string &path);

@@ -158,6 +158,14 @@ CivilDate CivilFromJulianDay(int64_t julianDay) {
   return date;
 }
 
+DateTimeParts FormatParts(uint16_t displayType, uint32_t flags, uint16_t precision) {
+  DateTimeParts shown;
+  for (const PlacedPart &p : PlaceParts(displayType, flags, precision)) {
+    (p.part == Part::kTime ? shown.time : shown.date) = true;
+  }
+  return shown;
+}
+
 std::optional<std::string> DateTimeText(double value, uint16_t displayType, uint32_t flags,
                                         uint16_t precision, uint32_t originDay) {
   std::vector<PlacedPart> parts = PlaceParts(displayType, flags, precision);

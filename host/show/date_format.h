@@ -19,6 +19,14 @@ struct CivilDate {
 // The civil date of a Julian day number (2415019 is 30 December 1899).
 CivilDate CivilFromJulianDay(int64_t julianDay);
 
+// What a date or time format shows: a day (any of weekday, day, month,
+// year), a time of day, or both; neither for a format that names no part.
+struct DateTimeParts {
+  bool date = false;
+  bool time = false;
+};
+DateTimeParts FormatParts(uint16_t displayType, uint32_t flags, uint16_t precision);
+
 // The text of `value` (days since the day `originDay`, a Julian day number;
 // the fraction is the time of day) in the date or time format that `flags`
 // and the order codes of `precision` describe. Empty when the fields name no

@@ -1,9 +1,9 @@
 #include "host/show/escape.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 namespace qpwhost {
 
@@ -99,15 +99,6 @@ std::string EscapeHtml(std::string_view utf8, bool attribute) {
 
 }  // namespace
 
-std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) {
-    AppendUtf8(static_cast<unsigned char>(c), out);
-  }
-  return out;
-}
-
 std::string CsvField(std::string_view utf8) {
   if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
     return std::string(utf8);
@@ -180,14 +171,9 @@ std::string JsonDouble(double v) {
   if (std::isinf(v)) {
     return v < 0 ? "\"-inf\"" : "\"inf\"";
   }
-  char buf[40];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    if (std::strtod(buf, nullptr) == v) {
-      break;
-    }
-  }
-  return buf;
+  char buf[32];
+  auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
 }
 
 }  // namespace qpwhost

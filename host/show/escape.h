@@ -1,14 +1,11 @@
-// Text conversions for output: notebook bytes to UTF-8, and the escaping of
-// UTF-8 text for CSV, JSON and HTML.
+// Text conversions for output: the escaping of UTF-8 text for CSV, JSON and
+// HTML (notebook bytes become UTF-8 through their code page, code_page.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace qpwhost {
-
-// Notebook text is 8-bit; every byte is read as Latin-1 (byte n is U+00nn).
-std::string Latin1ToUtf8(std::string_view bytes);
 
 // One CSV field (RFC 4180): quoted when it holds a comma, a quote, CR or LF,
 // with inner quotes doubled; as it stands otherwise.
@@ -19,7 +16,8 @@ std::string CsvField(std::string_view utf8);
 std::string JsonText(std::string_view utf8);
 
 // A double as a JSON value: the shortest text that reads back as the same
-// double; "nan", "inf" and "-inf" as JSON strings.
+// double (std::to_chars: "10", "0.1", "1e+20"); "nan", "inf" and "-inf" as
+// JSON strings.
 std::string JsonDouble(double v);
 
 // Text for HTML element content: &, < and > escaped; control characters that

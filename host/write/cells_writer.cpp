@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/show/escape.h"
+#include "host/write/cell_json.h"
 #include "host/write/writers.h"
 
 namespace qpwhost {
@@ -23,11 +24,13 @@ class CellsWriter : public Writer {
       if (IsBlank(c)) {
         continue;
       }
+      const CellType type = TypeOf(c);
       const uint32_t column = s.firstColumn + static_cast<uint32_t>(i);
       out_ << prefix_ << ", \"address\": \"" << CellAddress(column, row.row)
-           << "\", \"row\": " << row.row + 1 << ", \"column\": " << column + 1
-           << ", \"kind\": " << Kind(c) << ", \"value\": " << Value(c)
-           << ", \"shown\": " << JsonText(c.shown) << "}\n";
+           << "\", \"row\": " << row.row + 1 << ", \"column\": " << column + 1 << ", \"kind\": \""
+           << KindName(c) << "\", \"type\": \"" << CellTypeName(type)
+           << "\", \"value\": " << ValueJson(c) << ", \"shown\": " << JsonText(c.shown)
+           << IsoJson(c, type, s.dateOrigin) << "}\n";
     }
   }
 
@@ -36,17 +39,6 @@ class CellsWriter : public Writer {
   }
 
  private:
-  static const char *Kind(const DocCell &c) {
-    return c.kind == CellKind::kText      ? "\"text\""
-           : c.kind == CellKind::kInteger ? "\"integer\""
-                                          : "\"float\"";
-  }
-  static std::string Value(const DocCell &c) {
-    return c.kind == CellKind::kText      ? JsonText(c.text)
-           : c.kind == CellKind::kInteger ? std::to_string(c.fields.intValue)
-                                          : JsonDouble(c.fields.floatValue);
-  }
-
   std::ostream &out_;
   std::string prefix_;
 };

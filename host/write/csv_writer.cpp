@@ -16,10 +16,13 @@ namespace {
 
 // Writes a sheet's rows as CSV records, the rows without cells included.
 struct CsvRows {
+  ValueForm values = ValueForm::kShown;
+  uint32_t dateOrigin = 0;
   uint32_t columns = 0;
   uint32_t nextRow = 0;
 
   void Begin(const SheetInfo &s) {
+    dateOrigin = s.dateOrigin;
     columns = s.columnCount;
     nextRow = 0;
   }
@@ -33,7 +36,7 @@ struct CsvRows {
         out << ',';
       }
       if (i < row.cells.size()) {
-        out << CsvField(row.cells[i].shown);
+        out << CsvField(CellText(row.cells[i], values, dateOrigin));
       }
     }
     out << "\r\n";
@@ -44,6 +47,8 @@ struct CsvRows {
 class CsvWriter : public Writer {
  public:
   explicit CsvWriter(std::ostream &out) : out_(out) {}
+
+  void BeginNotebook(const NotebookInfo &info) override { rows_.values = info.values; }
 
   void BeginSheet(const SheetInfo &s) override {
     if (++sheets_ == 1) {
@@ -69,7 +74,8 @@ class CsvFilesWriter : public Writer {
  public:
   explicit CsvFilesWriter(std::string dir) : dir_(std::move(dir)) {}
 
-  void BeginNotebook(const NotebookInfo &) override {
+  void BeginNotebook(const NotebookInfo &info) override {
+    rows_.values = info.values;
     if (mkdir(dir_.c_str(), 0777) != 0 && errno != EEXIST) {
       Fail(dir_ + ": cannot create the directory: " + std::strerror(errno));
       return;

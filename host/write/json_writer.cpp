@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/show/escape.h"
+#include "host/write/cell_json.h"
 #include "host/write/writers.h"
 #include "qpwfilter.h"
 
@@ -10,32 +11,20 @@ namespace qpwhost {
 
 namespace {
 
-std::string CellJson(const DocCell &c) {
-  std::string kind;
-  std::string value;
-  switch (c.kind) {
-    case CellKind::kNone:
-    case CellKind::kEmpty:
-      return "null";
-    case CellKind::kText:
-      return "{\"kind\": \"text\", \"value\": " + JsonText(c.text) +
-             ", \"shown\": " + JsonText(c.shown) +
-             ", \"alignment\": " + std::to_string(c.alignment) +
-             ", \"attributes\": " + std::to_string(c.attributes) + "}";
-    case CellKind::kInteger:
-      kind = "integer";
-      value = std::to_string(c.fields.intValue);
-      break;
-    case CellKind::kFloat:
-      kind = "float";
-      value = JsonDouble(c.fields.floatValue);
-      break;
+std::string CellJson(const DocCell &c, uint32_t dateOrigin) {
+  if (IsBlank(c)) {
+    return "null";
   }
-  return "{\"kind\": \"" + kind + "\", \"value\": " + value + ", \"shown\": " + JsonText(c.shown) +
-         ", \"displayType\": " + std::to_string(c.fields.displayType) +
-         ", \"flags\": " + std::to_string(c.fields.flags) +
-         ", \"precision\": " + std::to_string(c.fields.precision) +
-         ", \"alignment\": " + std::to_string(c.alignment) +
+  const CellType type = TypeOf(c);
+  std::string json = std::string("{\"kind\": \"") + KindName(c) + "\", \"type\": \"" +
+                     CellTypeName(type) + "\", \"value\": " + ValueJson(c) +
+                     ", \"shown\": " + JsonText(c.shown) + IsoJson(c, type, dateOrigin);
+  if (c.kind != CellKind::kText) {
+    json += ", \"displayType\": " + std::to_string(c.fields.displayType) +
+            ", \"flags\": " + std::to_string(c.fields.flags) +
+            ", \"precision\": " + std::to_string(c.fields.precision);
+  }
+  return json + ", \"alignment\": " + std::to_string(c.alignment) +
          ", \"attributes\": " + std::to_string(c.attributes) + "}";
 }
 
@@ -56,13 +45,13 @@ class JsonWriter : public Writer {
   }
 
   // A row ends with its last non-blank cell; rows without one are [].
-  void Row(const SheetInfo &, const RowCells &row) override {
+  void Row(const SheetInfo &s, const RowCells &row) override {
     for (; nextRow_ < row.row; ++nextRow_) {
       out_ << (nextRow_ == 0 ? "\n        []" : ",\n        []");
     }
     out_ << (row.row == 0 ? "\n        [" : ",\n        [");
     for (size_t i = 0; i < row.cells.size(); ++i) {
-      out_ << (i == 0 ? "" : ", ") << CellJson(row.cells[i]);
+      out_ << (i == 0 ? "" : ", ") << CellJson(row.cells[i], s.dateOrigin);
     }
     out_ << "]";
     nextRow_ = row.row + 1;

@@ -27,7 +27,7 @@ std::string Paint(const Figure &f, const Drawing &d, SvgPatterns *p) {
 
 // A text with its anchor standing for the point of the text box that the
 // alignment names; an escapement turns it counterclockwise about the anchor.
-void WriteText(SvgPoint at, uint16_t align, const FontAttr &font, const std::vector<uint8_t> &text,
+void WriteText(SvgPoint at, uint16_t align, const FontAttr &font, const std::string &text,
                std::ostream &out) {
   if (text.empty()) {
     return;
@@ -47,7 +47,7 @@ void WriteText(SvgPoint at, uint16_t align, const FontAttr &font, const std::vec
     out << " transform=\"rotate(" << SvgNumber(-font.escapement / 10.0) << " " << SvgNumber(at.x)
         << " " << SvgNumber(at.y) << ")\"";
   }
-  out << FontAttributes(font) << " fill=\"#000000\" xml:space=\"preserve\">" << XmlLatin1(text)
+  out << FontAttributes(font) << " fill=\"#000000\" xml:space=\"preserve\">" << XmlUtf8(text)
       << "</text>\n";
 }
 

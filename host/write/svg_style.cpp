@@ -34,7 +34,7 @@ void AppendUtf8(uint32_t code, std::string *out) {
   }
 }
 
-// Appends one character of text (a code point below 0x100), escaped.
+// Appends one character of text (a code point below 0x80), escaped.
 void AppendEscaped(uint32_t code, std::string *out) {
   switch (code) {
     case '&':
@@ -160,15 +160,6 @@ std::string SvgColour(uint32_t colour, const std::vector<Rgb> &palette) {
   return text;
 }
 
-std::string XmlLatin1(const std::vector<uint8_t> &bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (uint8_t b : bytes) {
-    AppendEscaped(b, &out);
-  }
-  return out;
-}
-
 std::string XmlUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -240,8 +231,8 @@ FontMetrics MetricsOf(const FontAttr &font) {
 std::string FontAttributes(const FontAttr &font) {
   std::string family =
       (font.face.empty() ? "" : CssString(font.face) + ", ") + GenericFamily(font.pitchAndFamily);
-  std::string attrs = " font-family=\"" + XmlLatin1({family.begin(), family.end()}) +
-                      "\" font-size=\"" + SvgNumber(MetricsOf(font).em) + "\"";
+  std::string attrs = " font-family=\"" + XmlUtf8(family) + "\" font-size=\"" +
+                      SvgNumber(MetricsOf(font).em) + "\"";
   if (font.weight != 0 && font.weight != 400) {
     int weight = std::clamp((font.weight + 50) / 100 * 100, 100, 900);
     attrs += " font-weight=\"" + std::to_string(weight) + "\"";

@@ -26,11 +26,8 @@ std::string SvgNumber(double value);
 // low 24 bits.
 std::string SvgColour(uint32_t colour, const std::vector<Rgb> &palette);
 
-// Latin-1 bytes as XML character data or (double-quoted) attribute text in
-// UTF-8, with & < > " escaped and the control bytes XML forbids shown as U+FFFD.
-std::string XmlLatin1(const std::vector<uint8_t> &bytes);
-
-// UTF-8 text escaped the same way (its control characters become U+FFFD).
+// UTF-8 text as XML character data or (double-quoted) attribute text, with
+// & < > " escaped and the control characters XML forbids shown as U+FFFD.
 std::string XmlUtf8(std::string_view text);
 
 // The hatch patterns a picture uses, written once into its <defs>.

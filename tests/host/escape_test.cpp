@@ -5,10 +5,8 @@
 namespace qpwhost {
 namespace {
 
-TEST(Escape, Latin1BytesBecomeUtf8) {
-  EXPECT_EQ(Latin1ToUtf8("caf\xE9"), "caf\xC3\xA9");
-  EXPECT_EQ(Latin1ToUtf8(std::string("\x80\xFF\x01", 3)), "\xC2\x80\xC3\xBF\x01");
-  EXPECT_EQ(CharacterCount(Latin1ToUtf8("\xE9\xE9x")), 3u);
+TEST(Escape, CharacterCount) {
+  EXPECT_EQ(CharacterCount("\xC3\xA9\xE2\x82\xACx"), 3u);
 }
 
 TEST(Escape, EveryForm) {

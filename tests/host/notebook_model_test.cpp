@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "host/model/sheet_selection.h"
+#include "host/model/section_selection.h"
 #include "host/session/problems.h"
 #include "qpwfilter.h"
 
@@ -40,8 +40,12 @@ struct Recorder : Writer {
 };
 
 struct Calls {
+  CodePageHolder codePage;
   NotebookModel model;
-  explicit Calls(std::vector<Writer *> writers) { StartModel(writers, &model); }
+  explicit Calls(std::vector<Writer *> writers) {
+    OpenCodePage(kDefaultCodePage, &codePage.page);
+    StartModel(writers, &codePage.page, &model);
+  }
   void Call(int32_t id, uint32_t a0 = 0, std::vector<uint8_t> record = {},
             std::vector<uint8_t> text = {}, uint32_t answer = 0) {
     HostCall call;
@@ -143,29 +147,38 @@ TEST(NotebookModel, TextIsJoinedFromItsPiecesAndARowCutShortIsKept) {
   EXPECT_EQ(cell.attributes, QPW_FONT_BOLD);
 }
 
-TEST(NotebookModel, SheetsAreSelectedByNumberOrName) {
+TEST(NotebookModel, SectionsArePickedByNumberOrName) {
+  SectionLister lister;
+  Calls c({&lister});
+  c.Sheet("Alpha", 1);
+  c.Call(SO_SET_SECTION_TYPE, QPW_SECTION_SHEET);  // unnamed: "Sheet 2"
+  c.Call(SO_SET_SECTION_TYPE, QPW_SECTION_GRAPH);
+  c.Call(SO_SET_SECTION_NAME, 0, {}, {'C', 'h', 'a', 'r', 't'});
+  EndSection(&c.model);
+  ASSERT_EQ(lister.sections().size(), 3u);
   struct Case {
-    const char *which;
-    const char *found;       // nullptr: not passed on in the first reading
-    uint32_t caseMatch = 0;  // the sheet to read again by number
-  } const kCases[] = {{"1", "Alpha"}, {"Alpha", "Alpha"}, {"alpha", nullptr, 1}, {"2", "Sheet 2"},
-                      {"3", nullptr}, {"Chart", nullptr}, {"Sheet 2", nullptr}};
+    std::vector<std::string> sheets, graphs;
+    std::vector<bool> picked;  // empty: a usage error
+    const char *error;
+  } const kCases[] = {
+      {{}, {}, {true, true, true}, ""},
+      {{"1"}, {}, {true, false, false}, ""},
+      {{"alpha", "2"}, {}, {true, true, false}, ""},
+      {{}, {"Chart"}, {false, false, true}, ""},
+      {{"2"}, {"1"}, {false, true, true}, ""},
+      {{"3"}, {}, {}, "the notebook has no sheet number 3"},
+      {{"Chart"}, {}, {}, "the notebook has no sheet named Chart"},
+      {{}, {"Alpha"}, {}, "the notebook has no graph named Alpha"},
+  };
   for (const Case &k : kCases) {
-    Recorder rec;
-    SheetSelection selection(k.which, {&rec});
-    Calls c({&selection});
-    c.Sheet("Alpha", 1);
-    c.Call(SO_SET_SECTION_TYPE, QPW_SECTION_SHEET);  // unnamed: "Sheet 2"
-    c.Call(SO_SET_SECTION_TYPE, QPW_SECTION_GRAPH);
-    c.Call(SO_SET_SECTION_NAME, 0, {}, {'C', 'h', 'a', 'r', 't'});
-    EndSection(&c.model);
-    EXPECT_EQ(selection.found(), k.found != nullptr) << k.which;
-    EXPECT_EQ(selection.caseMatch(), k.caseMatch) << k.which;
-    EXPECT_TRUE(rec.graphs.empty());
-    if (k.found != nullptr) {
-      ASSERT_EQ(rec.sheets.size(), 1u);
-      EXPECT_EQ(SectionLabel(rec.sheets[0]), k.found);
+    std::vector<bool> picked;
+    std::string error;
+    EXPECT_EQ(PickSections(lister.sections(), k.sheets, k.graphs, &picked, &error),
+              !k.picked.empty());
+    if (!k.picked.empty()) {
+      EXPECT_EQ(picked, k.picked);
     }
+    EXPECT_EQ(error, k.error);
   }
 }
 

@@ -45,8 +45,18 @@ TEST(Options, EveryOption) {
   EXPECT_EQ(o.lastColumn, 3u);
   EXPECT_EQ(o.fileId, 1411);
   EXPECT_EQ(o.library, "lib.so");
-  EXPECT_EQ(o.sheet, "2");
-  EXPECT_EQ(o.notebook, "nb.qpw");
+  EXPECT_EQ(o.sheets, std::vector<std::string>{"2"});
+  EXPECT_EQ(o.notebooks, std::vector<std::string>{"nb.qpw"});
+  ASSERT_TRUE(Parse({"a.qpw", "--sheet", "Dates", "-", "--sheet=3", "--graph", "Sales", "-q",
+                     "--encoding", "CP437", "--values=raw", "--", "--odd.qpw"},
+                    &o, &error))
+      << error;
+  EXPECT_EQ(o.notebooks, (std::vector<std::string>{"a.qpw", "-", "--odd.qpw"}));
+  EXPECT_EQ(o.sheets, (std::vector<std::string>{"Dates", "3"}));
+  EXPECT_EQ(o.graphs, std::vector<std::string>{"Sales"});
+  EXPECT_TRUE(o.quiet);
+  EXPECT_EQ(o.encoding, "CP437");
+  EXPECT_EQ(o.values, ValueForm::kRaw);
   ASSERT_TRUE(Parse({"--pause", "3", "nb.qpw"}, &o, &error));
   EXPECT_EQ(o.pause, 3u);
   EXPECT_EQ(o.form, "text");
@@ -67,10 +77,20 @@ TEST(Options, UsageErrorsNameTheCause) {
       {{"--pause", "x", "nb"}, "--pause takes a count of 1 or more, not 'x'"},
       {{"--svgs", "d", "nb"}, "unknown option --svgs"},
       {{"--svg", "d", "--trace", "nb"},
-       "--svg DIR draws the graphs of a reading; leave out --trace and --check-resume"},
+       "--svg DIR draws the graphs of a reading; leave out --trace, --check-resume and "
+       "--list"},
       {{"--output", "d", "--format", "json", "nb"}, "--output DIR goes with --format csv"},
       {{"--trace", "--html", "p.html", "nb"},
-       "--sheet and --html go with the document forms, not with --trace or --check-resume"},
+       "--sheet, --graph and --html go with the document forms, not with --trace, "
+       "--check-resume or --list"},
+      {{"--columns", "C:A", "nb"}, "--columns: the range ends before it starts"},
+      {{"--columns", "A:IW", "nb"}, "--columns: a sheet's columns end at IV (255)"},
+      {{"--values", "exact", "nb"}, "--values takes shown or raw, not 'exact'"},
+      {{"--graph=", "nb"}, "--graph takes a graph name or number"},
+      {{"-q", "--verbose", "nb"}, "give --quiet or --verbose, not both"},
+      {{"-x", "nb"}, "unknown option -x"},
+      {{"--html", "p.html", "a", "b"}, "--html FILE takes one notebook"},
+      {{"-", "-"}, "standard input (-) can be read once"},
   };
   for (const Case &c : kCases) {
     Options o;

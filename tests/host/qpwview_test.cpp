@@ -70,6 +70,13 @@ TEST(Golden, CsvOnStdoutIsTheFirstSheet) {
             ReadFileText(kGolden + "/sample-sheet-02.csv"));
 }
 
+TEST(Golden, RawValuesOfTheDatesSheet) {
+  ExpectGolden("sample-sheet-02-raw.csv",
+               Output({"--format", "csv", "--values", "raw", "--sheet", "2", kSample}));
+  ExpectGolden("sample-sheet-02-raw.txt", Output({"--values", "raw", "--sheet", "2", kSample}));
+  ExpectGolden("sample-sheet-02.cells", Output({"--format", "cells", "--sheet", "2", kSample}));
+}
+
 TEST(Golden, HtmlFileBesideTheStdoutForm) {
   std::string html = MakeTempDir() + "/page.html";
   Output({"--html", html, "--format", "json", kSample});
@@ -175,7 +182,7 @@ TEST(CommandLine, SheetsAndColumns) {
 }
 
 TEST(CommandLine, HelpAndVersion) {
-  EXPECT_EQ(Output({"--help"}).rfind("usage: qpwview [options] NOTEBOOK\n", 0), 0u);
+  EXPECT_EQ(Output({"--help"}).rfind("usage: qpwview [options] NOTEBOOK...\n", 0), 0u);
   EXPECT_EQ(Output({"--version"}).rfind("qpwview ", 0), 0u);
 }
 
@@ -198,26 +205,29 @@ TEST(CommandLine, GraphSectionsAreListedByName) {
 }
 
 // A notebook whose texts need escaping in every form: <, &, quotes, a comma,
-// a newline, Latin-1 letters and a C1 control byte.
+// a newline, a control byte, and bytes of the Windows code page (é, …).
 TEST(Escaping, NotebookTextInEveryForm) {
-  const std::string label = "a<b&c\"d,e\nf\xE9\x85";
+  const std::string label = "a<b&c\"d,e\nf\xE9\x85\x01";
   qpwb::NotebookBuilder nb;
   nb.Header(qpwb::kVersionQpw)
       .AddSheet({0, "<T&\"x>", {qpwb::Label(0, 0, label), qpwb::Int(1, 0, 1)}})
       .Trailer()
       .Eof();
   std::string path = WriteNotebook(nb.Bytes());
-  EXPECT_EQ(Output({path}),
+  EXPECT_EQ(Output({"--wide", path}),
             "== <T&\"x> ==\n"
-            "         A            B\n"
-            "1  a<b&c\"d,e f\xC3\xA9           1\n");
-  EXPECT_EQ(Output({"--format", "csv", path}), "\"a<b&c\"\"d,e\nf\xC3\xA9\xC2\x85\",1\r\n");
+            "         A             B\n"
+            "1  a<b&c\"d,e f\xC3\xA9\xE2\x80\xA6           1\n");
+  EXPECT_EQ(Output({"--format", "csv", path}), "\"a<b&c\"\"d,e\nf\xC3\xA9\xE2\x80\xA6\x01\",1\r\n");
   std::string json = Output({"--format", "json", path});
   EXPECT_NE(json.find("\"name\": \"<T&\\\"x>\""), std::string::npos) << json;
-  EXPECT_NE(json.find("\"value\": \"a<b&c\\\"d,e\\nf\xC3\xA9\\u0085\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"value\": \"a<b&c\\\"d,e\\nf\xC3\xA9\xE2\x80\xA6\\u0001\""),
+            std::string::npos)
+      << json;
   std::string html = Output({"--format", "html", path});
   EXPECT_NE(html.find("<h2>&lt;T&amp;\"x&gt;</h2>"), std::string::npos) << html;
-  EXPECT_NE(html.find("<td>a&lt;b&amp;c\"d,e\nf\xC3\xA9\xEF\xBF\xBD</td>"), std::string::npos)
+  EXPECT_NE(html.find("<td>a&lt;b&amp;c\"d,e\nf\xC3\xA9\xE2\x80\xA6\xEF\xBF\xBD</td>"),
+            std::string::npos)
       << html;
 }
 
@@ -406,8 +416,9 @@ TEST(Errors, UsageErrorsAreOneLineWithExitCode1) {
       {"--trace", "--format", "json", kSample},
       {"--check-resume", "--pause", "2", kSample},
       {"--bogus", kSample},
-      {kSample, kSample},
       {"--sheet"},
+      {"--values", "exact", kSample},
+      {"--encoding", "NO-SUCH-CODE-PAGE", kSample},
   };
   for (const Args &args : kCases) {
     ProgramRun run = RunQpwview(args);

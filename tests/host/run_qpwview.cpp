@@ -62,7 +62,16 @@ ProgramRun RunQpwview(const std::vector<std::string> &args) {
 
 ProgramRun RunQpwviewCapped(const std::vector<std::string> &args, unsigned memoryMb,
                             unsigned seconds) {
+  return RunQpwviewPiped(args, {}, memoryMb, seconds);
+}
+
+ProgramRun RunQpwviewPiped(const std::vector<std::string> &args, const std::vector<uint8_t> &input,
+                           unsigned memoryMb, unsigned seconds) {
   ProgramRun run;
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    return run;
+  }
   std::string dir = MakeTempDir();
   std::string outPath = dir + "/stdout";
   std::string errPath = dir + "/stderr";
@@ -75,7 +84,8 @@ ProgramRun RunQpwviewCapped(const std::vector<std::string> &args, unsigned memor
   cargv.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
-    int in = open("/dev/null", O_RDONLY);
+    close(pipeFds[1]);
+    int in = pipeFds[0];
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
@@ -99,6 +109,15 @@ ProgramRun RunQpwviewCapped(const std::vector<std::string> &args, unsigned memor
     execv(cargv[0], cargv.data());
     _exit(127);
   }
+  close(pipeFds[0]);
+  for (size_t done = 0; pid > 0 && done < input.size();) {
+    ssize_t n = write(pipeFds[1], input.data() + done, input.size() - done);
+    if (n <= 0) {
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  close(pipeFds[1]);
   int status = 0;
   if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
     run.exitCode = WEXITSTATUS(status);

@@ -22,6 +22,10 @@ ProgramRun RunQpwview(const std::vector<std::string> &args);
 ProgramRun RunQpwviewCapped(const std::vector<std::string> &args, unsigned memoryMb,
                             unsigned seconds);
 
+// The same with `input` written to its stdin through a pipe.
+ProgramRun RunQpwviewPiped(const std::vector<std::string> &args, const std::vector<uint8_t> &input,
+                           unsigned memoryMb = 0, unsigned seconds = 0);
+
 // A new empty directory under $TMPDIR (or /tmp), removed at process exit.
 std::string MakeTempDir();
 

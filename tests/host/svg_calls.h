@@ -109,8 +109,10 @@ inline HostCall Frame(int left, int top, int right, int bottom) {
 
 inline Drawing DrawingOf(const std::vector<HostCall> &calls) {
   Drawing d;
+  CodePageHolder codePage;
+  OpenCodePage(kDefaultCodePage, &codePage.page);
   for (const HostCall &call : calls) {
-    ApplyDrawingCall(call, &d);
+    ApplyDrawingCall(call, &codePage.page, &d);
   }
   return d;
 }

@@ -78,7 +78,7 @@ TEST(SvgStyle, FontAttributes) {
   font.underline = 1;
   font.strikeOut = 1;
   font.pitchAndFamily = 0x22;
-  font.face = "O'Neil \\ \xe9";
+  font.face = "O'Neil \\ \xc3\xa9";
   EXPECT_EQ(FontAttributes(font),
             " font-family=\"'O\\'Neil \\\\ \xc3\xa9', sans-serif\" font-size=\"100\" "
             "font-weight=\"700\" font-style=\"italic\" text-decoration=\"underline "

@@ -1,17 +1,25 @@
 #!/bin/sh
-# Installs the build into a scratch prefix and builds a C program against the
-# installed header and library through pkg-config.
+# Installs the build into a scratch prefix, moves the prefix elsewhere, and
+# builds a C program against the installed header and library through
+# pkg-config and through the CMake package: neither hard-codes the prefix.
 # Usage: check_install.sh BUILD_DIR C_COMPILER "C_FLAGS"
 set -eu
 build=$1
 cc=$2
 cflags=$3
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$scratch/installed" >/dev/null
+mv "$scratch/installed" "$scratch/moved"
+prefix=$scratch/moved
 pcdir=$(dirname "$(find "$prefix" -name qpwfilter.pc)")
-flags=$(PKG_CONFIG_PATH=$pcdir pkg-config --define-variable=prefix="$prefix" --cflags --libs qpwfilter)
+flags=$(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs qpwfilter)
+includedir=$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=includedir qpwfilter)
+if [ ! -f "$includedir/qpwfilter.h" ]; then
+  echo "pkg-config points elsewhere: $flags" >&2
+  exit 1
+fi
 
 cat >"$prefix/use.c" <<'PROGRAM'
 #include <qpwfilter.h>
@@ -31,3 +39,18 @@ PROGRAM
 "$cc" $cflags -std=c11 -pedantic -Wall -Wextra -Werror "$prefix/use.c" -o "$prefix/use" $flags
 libdir=$(dirname "$(find "$prefix" -name 'libqpwfilter.so' | head -n 1)")
 LD_LIBRARY_PATH=$libdir "$prefix/use"
+
+# The CMake package of the moved prefix.
+mkdir -p "$scratch/cmake-use"
+cp "$prefix/use.c" "$scratch/cmake-use/use.c"
+cat >"$scratch/cmake-use/CMakeLists.txt" <<'PROJECT'
+cmake_minimum_required(VERSION 3.16)
+project(use C)
+find_package(qpwfilter REQUIRED)
+add_executable(use use.c)
+target_link_libraries(use PRIVATE qpwfilter::qpwfilter)
+PROJECT
+cmake -S "$scratch/cmake-use" -B "$scratch/cmake-use/build" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_C_COMPILER="$cc" >/dev/null
+cmake --build "$scratch/cmake-use/build" >/dev/null
+LD_LIBRARY_PATH=$libdir "$scratch/cmake-use/build/use"

@@ -14,6 +14,11 @@ namespace qpwhost {
 namespace {
 
 TEST(FullGrid, EveryFormReadsToTheEnd) {
+#ifdef QPW_SANITIZED
+  // 16.7 million positions a form: the size is the normal build's test; the
+  // sanitizers check the same paths over the smaller notebooks.
+  GTEST_SKIP() << "a size test, left to the normal build";
+#endif
   qpwb::Sheet sheet;
   sheet.name = "Grid";
   sheet.cells = {qpwb::Int(0, 0, 1), qpwb::Int(255, 65279, 2)};
@@ -27,7 +32,7 @@ TEST(FullGrid, EveryFormReadsToTheEnd) {
       {"cells", 400,
        "{\"sheet\": 1, \"name\": \"Grid\", \"address\": \"IV65280\", \"row\": 65280, \"column\": "
        "256, "
-       "\"kind\": \"integer\", \"value\": 2, \"shown\": \"2\"}\n"},
+       "\"kind\": \"integer\", \"type\": \"number\", \"value\": 2, \"shown\": \"2\"}\n"},
       {"json", 1 << 20, "\"complete\": true\n}\n"},
       {"csv", 17 << 20, ",2\r\n"},
       {"html", 4 << 20, "</html>\n"},

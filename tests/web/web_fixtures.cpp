@@ -46,13 +46,16 @@ qpwb::Sheet EdgeNumbers(uint8_t index) {
   return s;
 }
 
-// Labels that are markup, in a sheet named by markup: the page must show them as text.
+// Labels that are markup, in a sheet named by markup: the page must show them
+// as text; and text in the notebook's code page.
 ByteVector Hostile() {
   qpwb::Sheet s{0, "<img src=x onerror=\"document.title='named'\">"};
   s.cells = {qpwb::Label(0, 0, "<script>document.title='script'</script>"),
              qpwb::Label(1, 0, "<img src=x onerror=\"document.title='image'\">", '\'', 1),
              qpwb::Label(0, 1, "&lt;b&gt; & \"quotes\"", '\'', 2), qpwb::Int(1, 1, 42, 1),
-             qpwb::Label(2, 3, "]]></svg><script>x</script>")};
+             qpwb::Label(2, 3, "]]></svg><script>x</script>"),
+             // Code page 1252's letters at 0x80-0x9F, one undefined byte, Latin-1.
+             qpwb::Label(0, 4, "\x80 \x85 \x8A \x91\x92 \x99 \x9F \x81 \xE9\xFF")};
   s.widths = {{1, 4000}};
   qpwb::NotebookBuilder nb = Begin();
   nb.AddSheet(s).Trailer().Eof();
