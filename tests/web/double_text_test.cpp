@@ -1,7 +1,7 @@
 // The WebAssembly build's to_chars of doubles (web/compat/double_text.h)
 // against this C++ library's std::to_chars: the shortest form and the
 // formats with a precision, for edge values, every power of two and random
-// doubles of every magnitude.
+// doubles of every magnitude, subnormal ones too.
 #include "web/compat/double_text.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +71,9 @@ std::vector<double> Values() {
       values.push_back(v);
     }
     values.push_back(static_cast<double>(random() % 100000) / std::pow(10.0, random() % 12));
+    const uint64_t subnormal = random() & ((uint64_t{1} << 52) - 1);
+    std::memcpy(&v, &subnormal, sizeof v);
+    values.push_back(v);
   }
   return values;
 }

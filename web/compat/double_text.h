@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace qpwcompat {
@@ -52,14 +53,26 @@ inline bool Neighbour(const Digits &d, int step, Digits *out) {
   return true;
 }
 
-// The fewest digits that read back as `value` (finite, above 0); of those,
-// the closest to it.
-inline Digits ShortestDigits(double value) {
+// `value` (finite, above 0) rounded to 1 + `precision` digits.
+inline Digits RoundedDigits(double value, int precision) {
+  const std::string e = PrintfDouble(value, 'e', precision);  // d.ddde+XX
   Digits d;
-  for (int precision = 0; precision <= 16; ++precision) {
-    const std::string e = PrintfDouble(value, 'e', precision);  // d.ddde+XX
-    d.digits = e.substr(0, 1) + (precision > 0 ? e.substr(2, static_cast<size_t>(precision)) : "");
-    d.exponent = std::atoi(e.c_str() + e.find('e') + 1);
+  d.digits = e.substr(0, 1) + (precision > 0 ? e.substr(2, static_cast<size_t>(precision)) : "");
+  d.exponent = std::atoi(e.c_str() + e.find('e') + 1);
+  return d;
+}
+
+inline void DropTrailingZeros(Digits *d) {
+  while (d->digits.size() > 1 && d->digits.back() == '0') {
+    d->digits.pop_back();
+  }
+}
+
+// The fewest digits, from 1 + `precision`, that read back as `value`.
+inline Digits SearchDigits(double value, int precision) {
+  Digits d;
+  for (; precision <= 16; ++precision) {
+    d = RoundedDigits(value, precision);
     if (ReadsBack(d, value)) {
       break;
     }
@@ -72,10 +85,22 @@ inline Digits ShortestDigits(double value) {
       break;
     }
   }
-  while (d.digits.size() > 1 && d.digits.back() == '0') {
-    d.digits.pop_back();
-  }
+  DropTrailingZeros(&d);
   return d;
+}
+
+// The fewest digits that read back as `value` (finite, above 0); of those,
+// the closest to it.
+inline Digits ShortestDigits(double value) {
+  if (value < std::numeric_limits<double>::min()) {
+    return SearchDigits(value, 0);  // subnormal: fewer bits, the search from one digit
+  }
+  // When some text of at most 15 digits reads back, the rounding to 15
+  // digits is it padded with zeros: a normal double lies well within half a
+  // unit in the 15th digit of it.
+  Digits d = RoundedDigits(value, 14);
+  DropTrailingZeros(&d);
+  return ReadsBack(d, value) ? d : SearchDigits(value, 15);
 }
 
 // The shortest text that reads back as `value`, fixed or scientific,
