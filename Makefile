@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all configure build run picture test test32 test-sanitize test-tsan fuzz bench bench-check clean format format-check web test-web web-figures web-picture
+.PHONY: all configure build run picture test test32 test-sanitize test-tsan fuzz bench bench-check bench-python clean format format-check web test-web web-figures web-picture
 
 all: build
 
@@ -84,6 +84,11 @@ bench-check:
 	build-bench/bench/qpw_bench --sizes=10000 --chunked-size=10000 --graph-points=10,1000 --quiet \
 	  --benchmark_min_time=0.01
 	build-bench/bench/qpw_bench --sizes=10000,100000 --chunked-size=10000 --counts
+
+# Notebooks converted to DataFrames through the Python module on 1-8 threads
+# and on Dask clusters (bench/python_convert.py).
+bench-python: build
+	/usr/bin/python3 bench/python_convert.py --build $(BUILD)
 
 # The notebook viewer page: the filter library and the host library compiled
 # to WebAssembly (Debian's emscripten, whose optimizer finds acorn through

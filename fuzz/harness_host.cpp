@@ -13,6 +13,12 @@
 
 namespace qpwfuzz {
 
+namespace {
+
+constexpr uint64_t kMaxCells = 200000;
+
+}  // namespace
+
 void FuzzHost(const uint8_t *data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   const qpwhost::FileCheck check = qpwhost::CheckNotebookBytes(bytes);
@@ -25,6 +31,9 @@ void FuzzHost(const uint8_t *data, size_t size) {
   qpwhost::ReadRequest request;
   request.fileId = qpwhost::DefaultFileId(check.version);
   request.fileSize = bytes.size();
+  // A damaged sheet may declare a grid of 16.7 million positions: a sound
+  // reading, but too long for a fuzzer's run. The first ones show the paths.
+  request.maxCells = kMaxCells;
   const qpwhost::ReadOutcome r = qpwhost::ReadNotebook(
       qpwhost::FilterApiFromGetRtns(&PxGetRtns), &file.host, request, {"notebook"}, out.writers);
   if (!r.opened) {

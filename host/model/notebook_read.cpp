@@ -80,6 +80,7 @@ ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest
   options.lastColumn = request.lastColumn;
   options.pauseEvery = request.pauseEvery;
   options.fileSize = request.fileSize;
+  options.maxCells = request.maxCells;
   options.observer = [&](const HostCall &call) {
     ApplyCall(call, twoPass.measuring ? &twoPass.measureModel : &model);
   };

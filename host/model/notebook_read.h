@@ -24,6 +24,9 @@ struct ReadRequest {
   // The notebook file's size in bytes, which bounds the work of a reading
   // (SessionOptions::fileSize); 0 when unknown.
   uint64_t fileSize = 0;
+  // The most cells to take, both passes of a measured section counted
+  // (SessionOptions::maxCells); 0 for all.
+  uint64_t maxCells = 0;
   std::string codePage = kDefaultCodePage;  // of the notebook's text, as iconv names it
 };
 

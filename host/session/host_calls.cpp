@@ -1,7 +1,11 @@
 #include "host/session/host_calls.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -12,28 +16,71 @@ namespace {
 // a pointer on a 64-bit host. So the host keeps its handlers in this
 // process-wide table and installs the index (offset by a base) as userA and a
 // check value that changes with every installation as userB. It is the host's
-// one global, and is used from the library's single calling thread only.
+// one global. Notebooks are read on several threads at once, so the table is
+// changed under its mutex only. A slot never moves and is not reused while it
+// is live, so a handler runs outside the lock.
 struct Registration {
   HostHandler handler;
   uint32_t userB = 0;
   bool live = false;
 };
-std::vector<Registration> gRegistry;
-uint64_t gFaults = 0;
-uint64_t gAllocationFailures = 0;
-uint32_t gGeneration = 0;
+
+struct Registry {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<Registration>> slots;
+  uint32_t generation = 0;
+};
+
+Registry &TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+// The handlers this thread installed and has not removed. A session installs,
+// reads and removes on one thread, so a call finds its handler here without
+// taking the lock that every other reading thread takes too; only this thread
+// changes the list.
+struct Installed {
+  uint32_t userA;
+  uint32_t userB;
+  Registration *registration;
+};
+thread_local std::vector<Installed> tInstalled;
+
+std::atomic<uint64_t> gFaults{0};
+std::atomic<uint64_t> gAllocationFailures{0};
 
 constexpr uint32_t kUserABase = 0x51500000u;
 constexpr uint32_t kUserBMask = 0xA5C3E187u;
 
-void Dispatch(HostCall &call, uint32_t userA, uint32_t userB) {
+// The live registration of these user values, or nullptr; under the lock.
+Registration *Find(Registry &registry, uint32_t userA, uint32_t userB) {
   const uint32_t index = userA - kUserABase;
-  if (userA >= kUserABase && index < gRegistry.size() && gRegistry[index].live &&
-      gRegistry[index].userB == userB) {
-    gRegistry[index].handler(call);
+  if (userA < kUserABase || index >= registry.slots.size()) {
+    return nullptr;
+  }
+  Registration *r = registry.slots[index].get();
+  return r->live && r->userB == userB ? r : nullptr;
+}
+
+Registration *Lookup(uint32_t userA, uint32_t userB) {
+  for (const Installed &i : tInstalled) {
+    if (i.userA == userA && i.userB == userB) {
+      return i.registration;
+    }
+  }
+  // Installed on another thread (a host that reads elsewhere), or no handler.
+  Registry &registry = TheRegistry();
+  std::lock_guard<std::mutex> lock(registry.mutex);
+  return Find(registry, userA, userB);
+}
+
+void Dispatch(HostCall &call, uint32_t userA, uint32_t userB) {
+  if (Registration *found = Lookup(userA, userB)) {
+    found->handler(call);
     return;
   }
-  ++gFaults;
+  gFaults.fetch_add(1);
   std::fprintf(stderr, "host routine So%s called with user values %u, %u that were not installed\n",
                RoutineName(call.id), userA, userB);
 }
@@ -241,17 +288,24 @@ const char *RoutineName(int32_t id) {
 }
 
 HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostHandler handler) {
-  size_t index = 0;
-  while (index < gRegistry.size() && gRegistry[index].live) {
-    ++index;
-  }
-  if (index == gRegistry.size()) {
-    gRegistry.emplace_back();
-  }
   HostCallsHandle handle;
-  handle.userA = kUserABase + static_cast<uint32_t>(index);
-  handle.userB = kUserBMask ^ ++gGeneration;
-  gRegistry[index] = Registration{std::move(handler), handle.userB, true};
+  Registration *registration = nullptr;
+  {
+    Registry &registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    size_t index = 0;
+    while (index < registry.slots.size() && registry.slots[index]->live) {
+      ++index;
+    }
+    if (index == registry.slots.size()) {
+      registry.slots.push_back(std::make_unique<Registration>());
+    }
+    handle.userA = kUserABase + static_cast<uint32_t>(index);
+    handle.userB = kUserBMask ^ ++registry.generation;
+    registration = registry.slots[index].get();
+    *registration = Registration{std::move(handler), handle.userB, true};
+  }
+  tInstalled.push_back({handle.userA, handle.userB, registration});
   for (const RoutineEntry &entry : kRoutines) {
     api.setSoRtn(entry.id, entry.routine, state);
   }
@@ -260,19 +314,25 @@ HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostH
 }
 
 void RemoveHostCalls(HostCallsHandle handle) {
-  const uint32_t index = handle.userA - kUserABase;
-  if (handle.userA >= kUserABase && index < gRegistry.size() &&
-      gRegistry[index].userB == handle.userB) {
-    gRegistry[index] = Registration{};
+  for (size_t i = 0; i < tInstalled.size(); ++i) {
+    if (tInstalled[i].userA == handle.userA && tInstalled[i].userB == handle.userB) {
+      tInstalled.erase(tInstalled.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
+  Registry &registry = TheRegistry();
+  std::lock_guard<std::mutex> lock(registry.mutex);
+  if (Registration *r = Find(registry, handle.userA, handle.userB)) {
+    *r = Registration{};
   }
 }
 
 uint64_t UserValueFaults() {
-  return gFaults;
+  return gFaults.load();
 }
 
 uint64_t AllocationFailures() {
-  return gAllocationFailures;
+  return gAllocationFailures.load();
 }
 
 }  // namespace qpwhost

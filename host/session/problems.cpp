@@ -33,6 +33,9 @@ std::string RefusalProblem(const SessionResult &result, uint32_t fileId) {
     return "the library passed foreign user values to " + std::to_string(result.userValueFaults) +
            " routine calls";
   }
+  if (result.cellLimit) {
+    return "stopped after the cells asked for";
+  }
   if (result.outOfMemory) {
     return "out of memory while reading the notebook";
   }

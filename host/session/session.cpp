@@ -29,7 +29,9 @@ void Handle(Session &session, HostCall &call) {
     const uint32_t kind = call.args[0];
     if (kind == QPW_BREAK_CELL) {
       ++session.cellBreaks;
-      const bool pause = options.pauseEvery != 0 && session.cellBreaks % options.pauseEvery == 0;
+      const bool limit = options.maxCells != 0 && session.cellBreaks >= options.maxCells;
+      const bool pause =
+          limit || (options.pauseEvery != 0 && session.cellBreaks % options.pauseEvery == 0);
       call.result = pause ? 1 : 0;
       if (pause) {
         session.endBreak = kind;
@@ -88,6 +90,10 @@ void ReadSections(Session &session) {
       result.readLimit = true;
     } else if (!Step(session)) {
       result.stalled = true;
+    }
+    if (options.maxCells != 0 && session.cellBreaks >= options.maxCells) {
+      result.cellLimit = true;
+      return;
     }
     if (AllocationFailures() != session.allocationFailuresBefore) {
       result.outOfMemory = true;

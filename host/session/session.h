@@ -50,6 +50,10 @@ struct SessionOptions {
   // The size of the notebook file in bytes: with it, reading stops where it
   // goes on past what the file can hold (ReadBoundExceeded). 0: unknown.
   uint64_t fileSize = 0;
+  // The most cell breaks the host takes, over the whole session (the measure
+  // and the write of a section count both); past them it stops reading, as a
+  // host may that wants only the start of a notebook. 0: no such bound.
+  uint64_t maxCells = 0;
   // A fixed bound on PxStreamRead calls from the open or the last restore,
   // besides the derived one; 0 for none.
   uint64_t maxReads = 0;
@@ -73,6 +77,7 @@ struct SessionResult {
   bool readLimit = false;
   uint64_t userValueFaults = 0;  // routine calls with foreign user values
   bool outOfMemory = false;      // a routine call failed to allocate; reading stopped
+  bool cellLimit = false;        // maxCells was reached; reading stopped
 };
 
 // The session in progress, as the onRead hook sees it.

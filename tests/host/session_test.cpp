@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -267,6 +268,19 @@ TEST(Session, TheBoundOnWorkFollowsWhatTheFileCanHold) {
     EXPECT_EQ(r.completed, !c.readLimit) << c.fileSize;
     EXPECT_EQ(r.reads, c.reads) << c.fileSize;
   }
+}
+
+TEST(Session, StopsAfterTheCellsAskedFor) {
+  const FilterApi api = FakeApi({5, 5});
+  Lines lines;
+  SessionOptions options;
+  options.maxCells = 7;
+  const SessionResult r = RunFake(api, options, &lines);
+  EXPECT_TRUE(r.cellLimit);
+  EXPECT_FALSE(r.completed);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "{\"fn\":\"EmitBreak\",\"kind\":4,\"ret\":0}"),
+            6);
+  EXPECT_EQ(lines.back(), "{\"fn\":\"EmitBreak\",\"kind\":4,\"ret\":1}");
 }
 
 TEST(Session, HookRestoresASavedPosition) {

@@ -10,7 +10,8 @@ cflags=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-cmake --install "$build" --prefix "$scratch/installed" >/dev/null
+# The C library and qpwview only: the Python module goes to the interpreter.
+cmake --install "$build" --prefix "$scratch/installed" --component Unspecified >/dev/null
 mv "$scratch/installed" "$scratch/moved"
 prefix=$scratch/moved
 pcdir=$(dirname "$(find "$prefix" -name qpwfilter.pc)")

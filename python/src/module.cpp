@@ -1,0 +1,336 @@
+// qpwfilter._core: the host library's readings as Python objects. Every
+// reading runs without the interpreter's lock; the lock is taken again only
+// to turn what was read into Python objects.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/show/code_page.h"
+#include "python/src/cell_stream.h"
+#include "python/src/frame_writer.h"
+#include "python/src/notebook_listing.h"
+#include "python/src/read_file.h"
+
+namespace py = pybind11;
+
+namespace qpwpy {
+namespace {
+
+ReadSetup Setup(const std::string &path, const std::string &codePage, uint16_t firstColumn,
+                uint16_t lastColumn) {
+  ReadSetup setup;
+  setup.path = path;
+  setup.codePage = codePage;
+  setup.firstColumn = firstColumn;
+  setup.lastColumn = lastColumn;
+  return setup;
+}
+
+py::tuple FailureOf(const FileRead &r) {
+  return py::make_tuple(static_cast<int>(r.failure), r.message);
+}
+
+// ---------------------------------------------------------------------------
+// Opening: the listing of the sections.
+
+struct OpenedNotebook {
+  NotebookListing listing;
+  FileRead result;
+};
+
+std::shared_ptr<OpenedNotebook> ListNotebook(const std::string &path, const std::string &codePage,
+                                             uint16_t firstColumn, uint16_t lastColumn) {
+  auto opened = std::make_shared<OpenedNotebook>();
+  py::gil_scoped_release unlocked;
+  ListingWriter writer(&opened->listing);
+  opened->result = ReadNotebookFile(Setup(path, codePage, firstColumn, lastColumn), {&writer});
+  return opened;
+}
+
+py::list Sections(const OpenedNotebook &o) {
+  py::list sections;
+  for (const SectionListing &s : o.listing.sections) {
+    sections.append(py::make_tuple(s.graph ? "graph" : "sheet", s.index));
+  }
+  return sections;
+}
+
+py::tuple SheetTuple(const OpenedNotebook &o, size_t index) {
+  const SheetListing &s = o.listing.sheets.at(index);
+  py::list columns;
+  for (const qpwhost::DocColumn &c : s.columns) {
+    columns.append(py::make_tuple(c.name, c.width));
+  }
+  std::string used = UsedRange(s);
+  return py::make_tuple(s.section, s.number, s.name, columns,
+                        used.empty() ? py::object(py::none()) : py::object(py::str(used)), s.cells);
+}
+
+py::tuple GraphTuple(const OpenedNotebook &o, size_t index) {
+  const GraphListing &g = o.listing.graphs.at(index);
+  return py::make_tuple(g.section, g.number, g.name);
+}
+
+// ---------------------------------------------------------------------------
+// Values as Python objects.
+
+struct PyTypes {
+  py::object fromIso;    // datetime.datetime.fromisoformat
+  py::object timedelta;  // datetime.timedelta
+};
+
+PyTypes LoadTypes() {
+  py::module_ datetime = py::module_::import("datetime");
+  return {datetime.attr("datetime").attr("fromisoformat"), datetime.attr("timedelta")};
+}
+
+py::object RawValue(const CellValue &c) {
+  if (c.kind == qpwhost::CellKind::kText) {
+    return py::str(c.text);
+  }
+  if (c.kind == qpwhost::CellKind::kInteger) {
+    return py::int_(static_cast<int64_t>(c.number));
+  }
+  return py::float_(c.number);
+}
+
+// A cell of an object column: dates as datetime, times as timedelta (where
+// they fall within those types), else the stored value.
+py::object ObjectValue(const CellValue &c, const PyTypes &types) {
+  const bool date = c.type == qpwhost::CellType::kDate || c.type == qpwhost::CellType::kDateTime;
+  if (date && c.pythonDate) {
+    return types.fromIso(c.iso);
+  }
+  if (c.type == qpwhost::CellType::kTime && c.hasNanoseconds) {
+    return types.timedelta(py::arg("microseconds") = c.nanoseconds / 1000);
+  }
+  return RawValue(c);
+}
+
+const char *KindText(qpwhost::CellKind kind) {
+  return kind == qpwhost::CellKind::kText      ? "text"
+         : kind == qpwhost::CellKind::kInteger ? "integer"
+                                               : "float";
+}
+
+py::object OrNone(const std::string &text) {
+  return text.empty() ? py::object(py::none()) : py::object(py::str(text));
+}
+
+constexpr int64_t kNotATime = std::numeric_limits<int64_t>::min();
+
+py::object ColumnData(const FrameColumn &column, const SheetFrame &frame, bool shown,
+                      const PyTypes &types) {
+  const size_t rows = frame.endRow - frame.firstRow;
+  auto at = [&frame](const CellValue &c) { return c.row - frame.firstRow; };
+  switch (column.type) {
+    case ColumnType::kInt64: {
+      py::array_t<int64_t> data(static_cast<py::ssize_t>(rows));
+      auto out = data.mutable_unchecked<1>();
+      for (const CellValue &c : column.cells) {
+        out(at(c)) = static_cast<int64_t>(c.number);
+      }
+      return std::move(data);
+    }
+    case ColumnType::kFloat64: {
+      py::array_t<double> data(static_cast<py::ssize_t>(rows));
+      auto out = data.mutable_unchecked<1>();
+      for (size_t i = 0; i < rows; ++i) {
+        out(i) = std::numeric_limits<double>::quiet_NaN();
+      }
+      for (const CellValue &c : column.cells) {
+        out(at(c)) = c.number;
+      }
+      return std::move(data);
+    }
+    case ColumnType::kDatetime:
+    case ColumnType::kTimedelta: {
+      py::array_t<int64_t> data(static_cast<py::ssize_t>(rows));
+      auto out = data.mutable_unchecked<1>();
+      for (size_t i = 0; i < rows; ++i) {
+        out(i) = kNotATime;
+      }
+      for (const CellValue &c : column.cells) {
+        out(at(c)) = c.nanoseconds;
+      }
+      return std::move(data);
+    }
+    case ColumnType::kObject:
+      break;
+  }
+  // An object array filled in place: each slot owns one reference.
+  py::array data(py::dtype("object"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(rows)});
+  auto **slots = static_cast<PyObject **>(data.mutable_data());
+  for (size_t i = 0; i < rows; ++i) {
+    Py_XDECREF(slots[i]);
+    slots[i] = py::none().release().ptr();
+  }
+  for (const CellValue &c : column.cells) {
+    py::object value = shown ? py::object(py::str(c.shown)) : ObjectValue(c, types);
+    Py_XDECREF(slots[at(c)]);
+    slots[at(c)] = value.release().ptr();
+  }
+  return std::move(data);
+}
+
+const char *DtypeName(ColumnType type) {
+  switch (type) {
+    case ColumnType::kInt64:
+      return "int64";
+    case ColumnType::kFloat64:
+      return "float64";
+    case ColumnType::kDatetime:
+      return "datetime64[ns]";
+    case ColumnType::kTimedelta:
+      return "timedelta64[ns]";
+    case ColumnType::kObject:
+      break;
+  }
+  return "object";
+}
+
+// (section, number, name, first row, end row, [(letters, header, dtype, data)])
+py::tuple FrameTuple(const SheetFrame &frame, bool shown, const PyTypes &types) {
+  py::list columns;
+  for (const FrameColumn &column : frame.columns) {
+    columns.append(py::make_tuple(column.letters, column.header, DtypeName(column.type),
+                                  ColumnData(column, frame, shown, types)));
+  }
+  return py::make_tuple(frame.section, frame.number, frame.name, frame.firstRow, frame.endRow,
+                        columns);
+}
+
+// Reads the sheets that `wanted` picks into frames: (failure, frames).
+py::tuple ReadFrames(const ReadSetup &setup, FrameOptions options) {
+  std::vector<SheetFrame> frames;
+  const bool shown = options.shown;
+  FileRead result;
+  {
+    py::gil_scoped_release unlocked;
+    FrameWriter writer(std::move(options), &frames);
+    result = ReadNotebookFile(setup, {&writer});
+  }
+  const PyTypes types = LoadTypes();
+  py::list out;
+  for (const SheetFrame &frame : frames) {
+    out.append(FrameTuple(frame, shown, types));
+  }
+  return py::make_tuple(FailureOf(result), out);
+}
+
+// The frame of the sheet of one section (Sheet.to_pandas).
+py::tuple SheetFrameOf(const std::string &path, const std::string &codePage, uint16_t firstColumn,
+                       uint16_t lastColumn, size_t section, bool shown, uint32_t header) {
+  FrameOptions options;
+  options.shown = shown;
+  options.header = header;
+  options.wanted = [section](const qpwhost::SheetInfo &s) { return s.section == section; };
+  return ReadFrames(Setup(path, codePage, firstColumn, lastColumn), std::move(options));
+}
+
+// The frames of every sheet, or of the sheet of that name or index (from 0)
+// among the sheets (read_notebook).
+py::tuple NotebookFrames(const std::string &path, const std::string &codePage, uint16_t firstColumn,
+                         uint16_t lastColumn, py::object sheet, bool shown, uint32_t header) {
+  FrameOptions options;
+  options.shown = shown;
+  options.header = header;
+  if (py::isinstance<py::str>(sheet)) {
+    std::string name = sheet.cast<std::string>();
+    options.wanted = [name](const qpwhost::SheetInfo &s) { return s.name == name; };
+  } else if (!sheet.is_none()) {
+    uint32_t number = sheet.cast<uint32_t>() + 1;
+    options.wanted = [number](const qpwhost::SheetInfo &s) { return s.number == number; };
+  }
+  return ReadFrames(Setup(path, codePage, firstColumn, lastColumn), std::move(options));
+}
+
+// ---------------------------------------------------------------------------
+// Streaming a sheet's cells.
+
+class PyCellStream {
+ public:
+  PyCellStream(const std::string &path, const std::string &codePage, uint16_t firstColumn,
+               uint16_t lastColumn, size_t section, py::object cellType)
+      : cellType_(std::move(cellType)) {
+    py::gil_scoped_release unlocked;
+    stream_ = std::make_unique<CellStream>(Setup(path, codePage, firstColumn, lastColumn), section);
+  }
+  ~PyCellStream() {
+    py::gil_scoped_release unlocked;
+    stream_.reset();
+  }
+
+  // The next chunk as a list of Cell, or None at the end.
+  py::object NextChunk() {
+    std::vector<CellValue> chunk;
+    {
+      py::gil_scoped_release unlocked;
+      chunk = stream_->Next();
+    }
+    if (chunk.empty()) {
+      return py::none();
+    }
+    py::list cells(chunk.size());
+    for (size_t i = 0; i < chunk.size(); ++i) {
+      const CellValue &c = chunk[i];
+      cells[i] = cellType_(c.row + 1, c.column + 1, qpwhost::CellAddress(c.column, c.row),
+                           KindText(c.kind), qpwhost::CellTypeName(c.type), RawValue(c), c.shown,
+                           OrNone(c.iso));
+    }
+    return std::move(cells);
+  }
+
+  py::tuple Failure() const { return FailureOf(stream_->Result()); }
+
+ private:
+  py::object cellType_;
+  std::unique_ptr<CellStream> stream_;
+};
+
+}  // namespace
+}  // namespace qpwpy
+
+PYBIND11_MODULE(_core, m) {
+  using namespace qpwpy;
+  m.doc() = "The notebook reader behind qpwfilter (use the qpwfilter package).";
+  m.attr("CHUNK_CELLS") = kChunkCells;
+
+  py::class_<OpenedNotebook, std::shared_ptr<OpenedNotebook>>(m, "OpenedNotebook")
+      .def("failure", [](const OpenedNotebook &o) { return FailureOf(o.result); })
+      .def("undefined_bytes",
+           [](const OpenedNotebook &o) { return o.result.outcome.undefinedBytes; })
+      .def("sections", &Sections)
+      .def("sheet", &SheetTuple)
+      .def("graph", &GraphTuple)
+      .def("graph_svg", [](const OpenedNotebook &o, size_t index) {
+        const GraphListing &g = o.listing.graphs.at(index);
+        std::string svg;
+        {
+          py::gil_scoped_release unlocked;
+          svg = GraphSvg(g);
+        }
+        return svg;
+      });
+  m.def("code_page_known", &qpwhost::CodePageKnown, py::arg("name"));
+  m.def("list_notebook", &ListNotebook, py::arg("path"), py::arg("code_page"),
+        py::arg("first_column"), py::arg("last_column"));
+  m.def("sheet_frame", &SheetFrameOf, py::arg("path"), py::arg("code_page"),
+        py::arg("first_column"), py::arg("last_column"), py::arg("section"), py::arg("shown"),
+        py::arg("header"));
+  m.def("notebook_frames", &NotebookFrames, py::arg("path"), py::arg("code_page"),
+        py::arg("first_column"), py::arg("last_column"), py::arg("sheet"), py::arg("shown"),
+        py::arg("header"));
+
+  py::class_<PyCellStream>(m, "CellStream")
+      .def(py::init<const std::string &, const std::string &, uint16_t, uint16_t, size_t,
+                    py::object>())
+      .def("next_chunk", &PyCellStream::NextChunk)
+      .def("failure", &PyCellStream::Failure);
+}

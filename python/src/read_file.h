@@ -1,0 +1,44 @@
+// One reading of a notebook file for the Python module: the file's check,
+// the linked library's reading into the module's writers, the writers' end,
+// and what went wrong as the kind of exception and its one-line message.
+// Nothing here touches Python, so a reading runs without the interpreter's lock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/model/notebook_read.h"
+#include "host/model/writer.h"
+#include "host/show/code_page.h"
+
+namespace qpwpy {
+
+// The exception a reading ends in (kNone: none).
+enum class Failure {
+  kNone,
+  kFile,         // QpwError: missing, a directory, unreadable
+  kNotNotebook,  // NotANotebook: empty, no notebook, a compound document
+  kVersion,      // UnsupportedVersion
+  kRefused,      // QpwError: the library refused the notebook
+  kIncomplete    // IncompleteNotebook: the writers hold what could be read
+};
+
+struct ReadSetup {
+  std::string path;
+  std::string codePage = qpwhost::kDefaultCodePage;  // of the notebook's text, as iconv names it
+  uint16_t firstColumn = 0;                          // the column range answered to the library
+  uint16_t lastColumn = 255;
+};
+
+struct FileRead {
+  Failure failure = Failure::kNone;
+  std::string message;  // "<path>: <cause>", the host's one line
+  qpwhost::ReadOutcome outcome;
+};
+
+// Reads the notebook at setup.path into `writers` and ends their notebook
+// (when it was opened).
+FileRead ReadNotebookFile(const ReadSetup &setup, const std::vector<qpwhost::Writer *> &writers);
+
+}  // namespace qpwpy
