@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all configure build run picture test test32 test-sanitize test-tsan fuzz bench bench-check bench-python clean format format-check
+.PHONY: all configure build run picture test test32 test-sanitize test-tsan fuzz bench bench-check bench-python clean format format-check web test-web web-figures web-picture
 
 all: build
 
@@ -89,6 +89,28 @@ bench-check:
 # and on Dask clusters (bench/python_convert.py).
 bench-python: build
 	/usr/bin/python3 bench/python_convert.py --build $(BUILD)
+
+# The notebook viewer page: the filter library and the host library compiled
+# to WebAssembly (Debian's emscripten, whose optimizer finds acorn through
+# NODE_PATH) into web/dist/; test-web opens it in headless Chromium
+# (tests/web/web_test.py), web-figures also times a notebook of 1M cells.
+WEB_BUILD ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	$(WEB_ENV) emcmake cmake -S web -B $(WEB_BUILD)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+test-web: build web
+	/usr/bin/python3 tests/web/web_test.py --dist web/dist --build $(BUILD)
+
+web-figures: build web
+	/usr/bin/python3 tests/web/web_test.py --dist web/dist --build $(BUILD) --figures \
+	  PageTest.test_figures_of_a_million_cells
+
+# The README's picture of the page with the sample open.
+web-picture: build web
+	/usr/bin/python3 tests/web/web_test.py --dist web/dist --build $(BUILD) \
+	  --screenshot docs/web-sample.png PageTest.test_screenshot_of_the_sample
 
 format:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i

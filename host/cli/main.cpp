@@ -230,17 +230,6 @@ std::string Count(uint64_t n, const char *noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
-// The line on stderr for a notebook that ended early.
-std::string IncompleteLine(const Input &in, const FileCheck &check, const ReadOutcome &r) {
-  std::string where =
-      check.problem == FileProblem::kTruncated
-          ? "the notebook ends at byte " + std::to_string(check.endByte) + ": " + check.endCause
-          : r.sectionFault;
-  return in.name + ": incomplete: " + where + "; the output holds what could be read (" +
-         Count(r.sheets, "sheet") + ", " + Count(r.graphs, "graph") + ", " +
-         Count(r.cells, "cell") + ")";
-}
-
 // One reading of the notebook into the outputs.
 struct Reading {
   ReadOutcome outcome;
@@ -320,7 +309,7 @@ int Finish(const Options &o, const Input &in, const FileCheck &check, const Read
   ReadEnd end;
   end.complete = r.refusal.empty() && r.sectionFault.empty() && !truncated;
   if (!end.complete) {
-    end.reason = !r.refusal.empty() ? r.refusal : IncompleteLine(in, check, r);
+    end.reason = !r.refusal.empty() ? r.refusal : IncompleteLine(in.name, check, r);
   }
   std::string failure = EndNotebook(end, outputs->writers);
   std::cout.flush();
