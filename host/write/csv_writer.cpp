@@ -1,13 +1,10 @@
 // The CSV form (RFC 4180): the first sheet on a stream, or every sheet as a
 // file of a directory with an index of the sections.
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 
 #include "host/show/escape.h"
+#include "host/write/output_dir.h"
 #include "host/write/writers.h"
 
 namespace qpwhost {
@@ -76,8 +73,8 @@ class CsvFilesWriter : public Writer {
 
   void BeginNotebook(const NotebookInfo &info) override {
     rows_.values = info.values;
-    if (mkdir(dir_.c_str(), 0777) != 0 && errno != EEXIST) {
-      Fail(dir_ + ": cannot create the directory: " + std::strerror(errno));
+    if (std::string cause = MakeOutputDirectory(dir_); !cause.empty()) {
+      Fail(cause);
       return;
     }
     // The index lists every section, graphs too, with the file of each sheet.

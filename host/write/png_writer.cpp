@@ -1,11 +1,8 @@
 // The pictures of a notebook's graph sections as PNG files, one each in a
 // directory, named by its number.
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 
+#include "host/write/output_dir.h"
 #include "host/write/png_output.h"
 #include "host/write/writers.h"
 
@@ -17,16 +14,7 @@ class PngFilesWriter : public Writer {
  public:
   PngFilesWriter(std::string dir, double scale) : dir_(std::move(dir)), scale_(scale) {}
 
-  void BeginNotebook(const NotebookInfo &) override {
-    struct stat info {};
-    if (stat(dir_.c_str(), &info) != 0) {
-      if (mkdir(dir_.c_str(), 0777) != 0) {
-        failure_ = dir_ + ": cannot create the directory: " + std::strerror(errno);
-      }
-    } else if (!S_ISDIR(info.st_mode)) {
-      failure_ = dir_ + ": not a directory";
-    }
-  }
+  void BeginNotebook(const NotebookInfo &) override { failure_ = MakeOutputDirectory(dir_); }
 
   void Graph(const GraphInfo &g, const Drawing &drawing) override {
     if (!failure_.empty()) {

@@ -1,12 +1,9 @@
 // The pictures of a notebook's graph sections: one file each in an SVG
 // directory, named by its number, or inline in a page.
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 
+#include "host/write/output_dir.h"
 #include "host/write/svg_output.h"
 #include "host/write/writers.h"
 #include "qpwfilter.h"
@@ -19,16 +16,7 @@ class SvgFilesWriter : public Writer {
  public:
   explicit SvgFilesWriter(std::string dir) : dir_(std::move(dir)) {}
 
-  void BeginNotebook(const NotebookInfo &) override {
-    struct stat info {};
-    if (stat(dir_.c_str(), &info) != 0) {
-      if (mkdir(dir_.c_str(), 0777) != 0) {
-        failure_ = dir_ + ": cannot create the directory: " + std::strerror(errno);
-      }
-    } else if (!S_ISDIR(info.st_mode)) {
-      failure_ = dir_ + ": not a directory";
-    }
-  }
+  void BeginNotebook(const NotebookInfo &) override { failure_ = MakeOutputDirectory(dir_); }
 
   void Graph(const GraphInfo &g, const Drawing &drawing) override {
     if (!failure_.empty()) {
