@@ -51,7 +51,9 @@ find_package(qpwfilter REQUIRED)
 add_executable(use use.c)
 target_link_libraries(use PRIVATE qpwfilter::qpwfilter)
 PROJECT
+# With the build's C flags, so that a 32-bit build's package is found by a
+# 32-bit consumer.
 cmake -S "$scratch/cmake-use" -B "$scratch/cmake-use/build" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_C_COMPILER="$cc" >/dev/null
+  -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$cflags" >/dev/null
 cmake --build "$scratch/cmake-use/build" >/dev/null
 LD_LIBRARY_PATH=$libdir "$scratch/cmake-use/build/use"
