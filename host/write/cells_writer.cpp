@@ -26,11 +26,18 @@ class CellsWriter : public Writer {
       }
       const CellType type = TypeOf(c);
       const uint32_t column = s.firstColumn + static_cast<uint32_t>(i);
-      out_ << prefix_ << ", \"address\": \"" << CellAddress(column, row.row)
-           << "\", \"row\": " << row.row + 1 << ", \"column\": " << column + 1 << ", \"kind\": \""
-           << KindName(c) << "\", \"type\": \"" << CellTypeName(type)
-           << "\", \"value\": " << ValueJson(c) << ", \"shown\": " << JsonText(c.shown)
-           << IsoJson(c, type, s.dateOrigin) << "}\n";
+      // One line is made whole and written at once: a stream's insertions
+      // cost more than the text itself.
+      line_.assign(prefix_);
+      line_.append(", \"address\": \"").append(CellAddress(column, row.row));
+      line_.append("\", \"row\": ").append(std::to_string(row.row + 1));
+      line_.append(", \"column\": ").append(std::to_string(column + 1));
+      line_.append(", \"kind\": \"").append(KindName(c));
+      line_.append("\", \"type\": \"").append(CellTypeName(type));
+      line_.append("\", \"value\": ").append(ValueJson(c));
+      line_.append(", \"shown\": ").append(JsonText(c.shown));
+      line_.append(IsoJson(c, type, s.dateOrigin)).append("}\n");
+      out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     }
   }
 
@@ -41,6 +48,7 @@ class CellsWriter : public Writer {
  private:
   std::ostream &out_;
   std::string prefix_;
+  std::string line_;
 };
 
 }  // namespace

@@ -24,21 +24,26 @@ struct CsvRows {
     nextRow = 0;
   }
 
+  // A record is made whole and written at once.
   void Write(const RowCells &row, std::ostream &out) {
+    line.clear();
     for (; nextRow < row.row; ++nextRow) {
-      out << std::string(columns > 0 ? columns - 1 : 0, ',') << "\r\n";
+      line.append(columns > 0 ? columns - 1 : 0, ',').append("\r\n");
     }
     for (uint32_t i = 0; i < columns; ++i) {
       if (i != 0) {
-        out << ',';
+        line += ',';
       }
       if (i < row.cells.size()) {
-        out << CsvField(CellText(row.cells[i], values, dateOrigin));
+        line += CsvField(CellText(row.cells[i], values, dateOrigin));
       }
     }
-    out << "\r\n";
+    line += "\r\n";
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
     nextRow = row.row + 1;
   }
+
+  std::string line;
 };
 
 class CsvWriter : public Writer {
