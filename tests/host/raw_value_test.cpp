@@ -79,7 +79,7 @@ TEST(RawValue, RawShownAndIsoOfCells) {
     f.displayType = c.format.displayType;
     f.flags = c.format.flags;
     f.precision = c.format.precision;
-    f.intValue = static_cast<int32_t>(c.value);
+    f.intValue = c.kind == QPW_CELL_INTEGER ? static_cast<int32_t>(c.value) : 0;
     f.floatValue = c.value;
     SCOPED_TRACE(c.raw);
     EXPECT_EQ(ShownText(f, kOrigin), c.shown);

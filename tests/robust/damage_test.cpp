@@ -18,7 +18,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+#ifdef QPW_SANITIZED
+// The sanitizers' own memory (shadow, quarantine) counts in the resident size.
+constexpr unsigned kMemoryMb = 1024;
+#else
 constexpr unsigned kMemoryMb = 256;
+#endif
 constexpr unsigned kSeconds = 120;
 
 // The start of every record of a well-framed notebook.
@@ -80,8 +85,11 @@ void ExpectSound(const std::string &path, const std::vector<std::string> &form) 
   SCOPED_TRACE(form.back());
   ASSERT_NE(run.exitCode, -1) << "crashed, was killed or hung: " << run.err;
   if (run.exitCode == 0) {
-    // At most the note that stdout holds the first sheet of several.
-    EXPECT_EQ(run.err.find('\n'), run.err.empty() ? std::string::npos : run.err.size() - 1);
+    // Notes only (stdout holds the first sheet of several; bytes the code
+    // page does not define), each a line naming the file.
+    for (size_t at = 0; at < run.err.size(); at = run.err.find('\n', at) + 1) {
+      EXPECT_EQ(run.err.compare(at, 10 + path.size(), "qpwview: " + path + ":"), 0) << run.err;
+    }
     return;
   }
   EXPECT_TRUE(run.exitCode == 2 || run.exitCode == 3 || run.exitCode == 6) << run.err;
