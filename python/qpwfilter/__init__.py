@@ -179,7 +179,7 @@ class Sheet:
 
 
 class Graph:
-    """A graph section: name, index (from 0 among the graphs), svg()."""
+    """A graph section: name, index (from 0 among the graphs), svg(), png()."""
 
     def __init__(self, notebook, index, parts):
         self._notebook = notebook
@@ -192,6 +192,13 @@ class Graph:
     def svg(self):
         """The graph as an SVG picture, as qpwview --svg writes it."""
         return self._notebook._opened.graph_svg(self.index)
+
+    def png(self, scale=2):
+        """The graph as PNG bytes at `scale` (0.25 to 8) times its nominal
+        size, as qpwview --png writes it (where the PNG writer is built)."""
+        if not 0.25 <= scale <= 8:
+            raise ValueError(f"scale is from 0.25 to 8, not {scale!r}")
+        return self._notebook._opened.graph_png(self.index, float(scale))
 
 
 class Notebook:

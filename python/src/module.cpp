@@ -309,14 +309,36 @@ PYBIND11_MODULE(_core, m) {
       .def("sections", &Sections)
       .def("sheet", &SheetTuple)
       .def("graph", &GraphTuple)
-      .def("graph_svg", [](const OpenedNotebook &o, size_t index) {
+      .def("graph_svg",
+           [](const OpenedNotebook &o, size_t index) {
+             const GraphListing &g = o.listing.graphs.at(index);
+             std::string svg;
+             {
+               py::gil_scoped_release unlocked;
+               svg = GraphSvg(g);
+             }
+             return svg;
+           })
+      .def("graph_png", [](const OpenedNotebook &o, size_t index, double scale) {
+#ifdef QPW_HAVE_PNG
         const GraphListing &g = o.listing.graphs.at(index);
-        std::string svg;
+        std::string png;
+        std::string error;
+        bool drawn = false;
         {
           py::gil_scoped_release unlocked;
-          svg = GraphSvg(g);
+          drawn = GraphPng(g, scale, &png, &error);
         }
-        return svg;
+        if (!drawn) {
+          throw std::runtime_error(error);
+        }
+        return py::bytes(png);
+#else
+        (void)o;
+        (void)index;
+        (void)scale;
+        throw std::runtime_error("png() is not available: this build has no librsvg and cairo");
+#endif
       });
   m.def("code_page_known", &qpwhost::CodePageKnown, py::arg("name"));
   m.def("list_notebook", &ListNotebook, py::arg("path"), py::arg("code_page"),

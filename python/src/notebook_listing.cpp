@@ -4,6 +4,9 @@
 #include <sstream>
 
 #include "host/write/svg_output.h"
+#ifdef QPW_HAVE_PNG
+#include "host/write/png_output.h"
+#endif
 
 namespace qpwpy {
 
@@ -49,6 +52,15 @@ std::string UsedRange(const SheetListing &sheet) {
   return qpwhost::CellAddress(sheet.firstColumn, 0) + ":" +
          qpwhost::CellAddress(last, sheet.rows - 1);
 }
+
+#ifdef QPW_HAVE_PNG
+bool GraphPng(const GraphListing &graph, double scale, std::string *png, std::string *error) {
+  qpwhost::GraphInfo info{graph.section, graph.number, graph.name};
+  qpwhost::SvgOptions options;
+  options.title = qpwhost::SectionLabel(info);
+  return qpwhost::RenderPng(graph.drawing, options, scale, png, error);
+}
+#endif
 
 std::string GraphSvg(const GraphListing &graph) {
   qpwhost::GraphInfo info{graph.section, graph.number, graph.name};

@@ -61,4 +61,10 @@ std::string UsedRange(const SheetListing &sheet);
 // The graph as an SVG file, the same as qpwview --svg writes it.
 std::string GraphSvg(const GraphListing &graph);
 
+#ifdef QPW_HAVE_PNG
+// The graph's picture as PNG at `scale` times its nominal size, as
+// qpwview --png writes it; false with the cause in *error.
+bool GraphPng(const GraphListing &graph, double scale, std::string *png, std::string *error);
+#endif
+
 }  // namespace qpwpy

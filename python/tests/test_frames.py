@@ -184,6 +184,16 @@ def test_graph_svg_is_the_svg_of_qpwview(tmp_path):
             assert graph.svg() == f.read()
 
 
+def test_graph_png_is_the_png_of_qpwview(tmp_path):
+    qpwview("--png", str(tmp_path), "--png-scale", "1", SAMPLE)
+    graph = qpwfilter.open(SAMPLE).graphs[0]
+    with open(os.path.join(tmp_path, "graph-01.png"), "rb") as f:
+        assert graph.png(scale=1) == f.read()
+    assert graph.png().startswith(b"\x89PNG\r\n\x1a\n")
+    with pytest.raises(ValueError):
+        graph.png(scale=9)
+
+
 def test_an_empty_sheet_is_an_empty_frame(build, write):
     path = write(build.notebook([("Empty", []), ("One", [("int", 0, 0, 1)])]))
     nb = qpwfilter.open(path)
