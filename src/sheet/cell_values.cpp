@@ -103,4 +103,20 @@ uint16_t EmitFormulaCell(uint16_t style, FilterState *st) {
   return formulaLength;
 }
 
+uint16_t EmitCell(uint16_t type, uint16_t style, FilterState *st) {
+  switch (type) {
+    case kRecIntegerCell:
+      return EmitIntegerCell(style, st);
+    case kRecFloatCell:
+      return EmitFloatCell(0, style, st);
+    case kRecLabelCell:
+      return EmitLabelCell(style, st);
+    case kRecFormulaCell:
+      return EmitFormulaCell(style, st);
+    default:  // a blank cell: shown empty, its style is not applied
+      EmitEmptyCell(st);
+      return 0;
+  }
+}
+
 }  // namespace qpw

@@ -43,6 +43,10 @@ uint16_t EmitFloatCell(uint16_t defer, uint16_t style, FilterState *st);
 // bytes read (prefix and text, with the NUL when there is one).
 uint16_t EmitLabelCell(uint16_t style, FilterState *st);
 
+// The cell record in hand of `type` (a cell record, 12-16) by its conversion;
+// a blank cell is sent empty, without its style. Returns the conversion's count.
+uint16_t EmitCell(uint16_t type, uint16_t style, FilterState *st);
+
 // A formula cell: its cached result as a float cell, or, for a text result,
 // the text of the formula-string record that follows (which then becomes the
 // record in hand), or without one an integer cell of the result's first two

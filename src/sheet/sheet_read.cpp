@@ -46,8 +46,7 @@ void ReadSheet(FilterState *st) {
   if (save.curCol < st->hostFirstCol) {
     save.curCol = st->hostFirstCol;
   }
-  while (!StepCell(st)) {
-  }
+  ReadCells(st);
 }
 
 }  // namespace qpw
