@@ -181,4 +181,37 @@ int16_t LocalSeekOutside(LocalFile *file, uint32_t target) {
   return 0;
 }
 
+const uint8_t *LocalLookAtOverlapping(LocalFile *file, uint32_t pos, uint32_t count) {
+  const uint32_t inBuffer = pos - file->bufferPos;
+  if (pos >= file->bufferPos && inBuffer < file->bytesHeld) {
+    // The seek there stays in the buffer, and so does the one back unless
+    // the reader stands at the buffer's end.
+    return file->bytesLeft > 0 && file->bytesHeld - inBuffer >= count ? file->page + inBuffer
+                                                                      : nullptr;
+  }
+  LocalPages *pages = file->pages;
+  if (pages == nullptr) {
+    return nullptr;
+  }
+  // The seek there serves a page found without a search, and the reads stay
+  // in it; the seek back leaves it for the page served before it, the current
+  // one, which must hold the position.
+  const uint16_t kept = LocalNearPage(pages, pos);
+  if (kept == kNoPage) {
+    return nullptr;
+  }
+  const uint16_t current = pages->current;
+  const LocalPage &page = pages->page[kept];
+  const uint32_t offset = pos - page.pos;
+  const uint32_t back = LocalTell(file);
+  if (kept == current || page.held - offset < count || LocalPageHolds(pages, kept, back) ||
+      !LocalPageHolds(pages, current, back)) {
+    return nullptr;
+  }
+  file->atEnd = false;
+  LocalPagesTouch(pages, kept);
+  LocalServePage(file, current, back - pages->page[current].pos);
+  return page.data + offset;
+}
+
 }  // namespace qpw

@@ -171,6 +171,21 @@ inline uint16_t LocalNearPage(LocalPages *pages, uint32_t target) {
   return LocalPageHolds(pages, hint, target) ? hint : kNoPage;
 }
 
+// Whether page `index` holds `pos` and no other kept page does: a seek to
+// `pos` outside the buffer then serves it whichever page it looks at first,
+// and without a search.
+inline bool LocalPageHoldsAlone(const LocalPages *pages, uint16_t index, uint32_t pos) {
+  const LocalPage &page = pages->page[index];
+  return pos - page.pos - page.aloneFrom < static_cast<uint32_t>(page.aloneTo - page.aloneFrom);
+}
+
+// LocalNearPage, found through the target's block hint when that page holds
+// the target alone.
+inline uint16_t LocalHintedPage(LocalPages *pages, uint32_t target) {
+  const uint16_t hint = LocalPageHint(pages, target);
+  return LocalPageHoldsAlone(pages, hint, target) ? hint : LocalNearPage(pages, target);
+}
+
 // A seek to `target`, which the buffer does not hold.
 int16_t LocalSeekOutside(LocalFile *file, uint32_t target);
 
@@ -209,7 +224,7 @@ inline int16_t LocalSeekTo(LocalFile *file, uint32_t target) {
   file->atEnd = false;
   LocalPages *pages = file->pages;
   if (pages != nullptr) {
-    const uint16_t kept = LocalNearPage(pages, target);
+    const uint16_t kept = LocalHintedPage(pages, target);
     if (kept != kNoPage) {
       LocalServePage(file, kept, target - pages->page[kept].pos);
       return 0;
@@ -218,42 +233,37 @@ inline int16_t LocalSeekTo(LocalFile *file, uint32_t target) {
   return LocalSeekSearching(file, target);
 }
 
+// LocalLookAt by the seeks' own rules, where another page may hold the target too.
+const uint8_t *LocalLookAtOverlapping(LocalFile *file, uint32_t pos, uint32_t count);
+
 // The `count` bytes at `pos` as seeking there, reading `count` bytes and
 // seeking back would read them, when that asks the host for nothing and
 // brings the reader back to the buffer it stands in; the kept pages are marked
 // as those seeks mark them. nullptr otherwise: the caller then seeks and reads
 // itself. A style record is looked up so for nearly every styled cell.
 inline const uint8_t *LocalLookAt(LocalFile *file, uint32_t pos, uint32_t count) {
-  const uint32_t inBuffer = pos - file->bufferPos;
-  if (pos >= file->bufferPos && inBuffer < file->bytesHeld) {
-    // The seek there stays in the buffer, and so does the one back unless
-    // the reader stands at the buffer's end.
-    return file->bytesLeft > 0 && file->bytesHeld - inBuffer >= count ? file->page + inBuffer
-                                                                      : nullptr;
-  }
   LocalPages *pages = file->pages;
-  if (pages == nullptr) {
-    return nullptr;
+  // With the reader inside the current page and `pos` held by one page alone,
+  // the seek there serves that page and the one back the current page again,
+  // at the same place: what is left of them is the marks on both pages, and
+  // the target's page as the one served before the current.
+  if (pages != nullptr && file->bytesLeft > 0) {
+    const uint16_t current = pages->current;
+    const uint16_t kept = LocalPageHint(pages, pos);
+    const LocalPage &page = pages->page[kept];
+    const uint32_t offset = pos - page.pos;
+    if (pages->page[current].data == file->page && LocalPageHoldsAlone(pages, kept, pos) &&
+        page.held - offset >= count) {
+      if (kept != current) {
+        file->atEnd = false;
+        pages->page[kept].served = 1;
+        pages->page[current].served = 1;
+        pages->previous = kept;
+      }
+      return page.data + offset;
+    }
   }
-  // The seek there serves a page found without a search, and the reads stay
-  // in it; the seek back leaves it for the page served before it, the current
-  // one, which must hold the position.
-  const uint16_t kept = LocalNearPage(pages, pos);
-  if (kept == kNoPage) {
-    return nullptr;
-  }
-  const uint16_t current = pages->current;
-  const LocalPage &page = pages->page[kept];
-  const uint32_t offset = pos - page.pos;
-  const uint32_t back = LocalTell(file);
-  if (kept == current || page.held - offset < count || LocalPageHolds(pages, kept, back) ||
-      !LocalPageHolds(pages, current, back)) {
-    return nullptr;
-  }
-  file->atEnd = false;
-  LocalPagesTouch(pages, kept);
-  LocalServePage(file, current, back - pages->page[current].pos);
-  return page.data + offset;
+  return LocalLookAtOverlapping(file, pos, count);
 }
 
 }  // namespace qpw
