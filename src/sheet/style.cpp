@@ -179,20 +179,24 @@ StyleFields DecodeStyle(uint32_t bytes, const FilterState *st) {
 }
 
 // The fields of style `styleNumber`, whose record holds the format, alignment
-// and font bytes given, into the data cell record. They are decoded once and
-// kept in the style number's slot; the bytes found there decide whether the
-// slot holds them (two styles of the same bytes give the same fields).
-void ApplyStyleBytes(uint16_t styleNumber, uint8_t format, uint8_t alignment, uint8_t font,
-                     FilterState *st) {
+// and font bytes given. They are decoded once and kept in the style number's
+// slot; the bytes found there decide whether the slot holds them (two styles
+// of the same bytes give the same fields).
+const StyleFields &KeptStyle(uint16_t styleNumber, uint8_t format, uint8_t alignment, uint8_t font,
+                             FilterState *st) {
   const uint32_t bytes =
       format | static_cast<uint32_t>(alignment) << 8 | static_cast<uint32_t>(font) << 16;
   StyleFields &fields = st->styleSlots[styleNumber & (kStyleSlots - 1)];
   if ((fields.key & (kStyleBytesMask | kStyleKept)) != (bytes | kStyleKept)) {
     fields = DecodeStyle(bytes, st);
   }
-  // Every field is written, the ones the style leaves alone with what they
-  // held: which fields a style sets varies from cell to cell, and branches on
-  // it would be mispredicted.
+  return fields;
+}
+
+// The style's fields over what the data cell holds. Every field is written,
+// the ones the style leaves alone with what they held: which fields a style
+// sets varies from cell to cell, and branches on it would be mispredicted.
+void ApplyStyleFields(const StyleFields &fields, FilterState *st) {
   uint8_t *cell = st->dataCell;
   const uint32_t sets = (fields.key >> kSetsShift) & 15u;
   const auto typeMask = static_cast<uint16_t>(0u - (sets & 1u));
@@ -204,6 +208,9 @@ void ApplyStyleBytes(uint16_t styleNumber, uint8_t format, uint8_t alignment, ui
   PutU16(cell, QPW_CELL_ATTRIBUTES,
          (GetU16(cell, QPW_CELL_ATTRIBUTES) & ~attributesMask) | fields.attributes);
 }
+
+// The fields of a number that leaves no style record: none.
+constexpr StyleFields kNoStyleFields = {};
 
 // The distance from one style record to the next. Notebooks written with
 // version word 0x1001 may still carry 12-byte style bodies, so the first style
@@ -243,9 +250,29 @@ QPW_COLD void ResolveStyleBySeeking(uint16_t styleNumber, FilterState *st) {
     const auto format = static_cast<uint8_t>(LocalGetByte(file));
     const auto alignment = static_cast<uint8_t>(LocalGetByte(file));
     LocalSeek(file, kStyleFontOffset - 2, kSeekCurrent);
-    ApplyStyleBytes(styleNumber, format, alignment, static_cast<uint8_t>(LocalGetByte(file)), st);
+    const auto font = static_cast<uint8_t>(LocalGetByte(file));
+    ApplyStyleFields(KeptStyle(styleNumber, format, alignment, font, st), st);
   }
   LocalSeek(file, static_cast<int32_t>(back), kSeekSet);
+}
+
+// The fields of style `styleNumber` when its record's bytes can be taken from
+// a kept page (LocalLookAt) with the step known; nullptr when the caller must
+// seek to the record itself.
+const StyleFields *StyleInPlace(uint16_t styleNumber, FilterState *st) {
+  if (!StyleStepKnown(st)) {
+    return nullptr;
+  }
+  const uint32_t pos = StylePos(styleNumber, st->styleStep.step, st);
+  const uint8_t *record = LocalLookAt(st->file, pos, kStyleReadBytes);
+  if (record == nullptr) {
+    return nullptr;
+  }
+  if (GetU16(record, 0) != kRecStyle) {
+    return &kNoStyleFields;
+  }
+  return &KeptStyle(styleNumber, record[kRecordHeaderSize], record[kRecordHeaderSize + 1],
+                    record[kRecordHeaderSize + kStyleFontOffset], st);
 }
 
 }  // namespace
@@ -253,16 +280,30 @@ QPW_COLD void ResolveStyleBySeeking(uint16_t styleNumber, FilterState *st) {
 void ResolveStyle(uint16_t styleNumber, FilterState *st) {
   // With the step known, the record's bytes mostly stand in a kept page: they
   // are taken from there, with the reader left as the seeks would leave it.
-  if (StyleStepKnown(st)) {
-    const uint32_t pos = StylePos(styleNumber, st->styleStep.step, st);
-    if (const uint8_t *record = LocalLookAt(st->file, pos, kStyleReadBytes)) {
-      if (GetU16(record, 0) == kRecStyle) {
-        ApplyStyleBytes(styleNumber, record[kRecordHeaderSize], record[kRecordHeaderSize + 1],
-                        record[kRecordHeaderSize + kStyleFontOffset], st);
-      }
-      return;
-    }
+  if (const StyleFields *fields = StyleInPlace(styleNumber, st)) {
+    ApplyStyleFields(*fields, st);
+    return;
   }
+  ResolveStyleBySeeking(styleNumber, st);
+}
+
+void SetStyledNumberDisplay(uint16_t kind, uint16_t styleNumber, FilterState *st) {
+  if (const StyleFields *fields = StyleInPlace(styleNumber, st)) {
+    // The style's fields over the initial values, written at once: the
+    // initial values are 0 but for the alignment, right.
+    uint8_t *cell = st->dataCell;
+    const uint32_t sets = fields->key >> kSetsShift;
+    static_assert(QPW_ALIGN_RIGHT == 1, "the alignment's initial value is bit 0");
+    const uint64_t rightUnlessSet = static_cast<uint64_t>(QPW_ALIGN_RIGHT & ~(sets >> 2))
+                                    << kAlignmentShift;
+    PutU16(cell, QPW_CELL_SIZE_FIELD, QPW_DATA_CELL_SIZE);
+    PutU16(cell, QPW_CELL_KIND, kind);
+    PutU16(cell, QPW_CELL_DISPLAY_TYPE, fields->displayType);
+    PutU64(cell, QPW_CELL_DISPLAY_FLAGS, fields->flagsToAlignment | rightUnlessSet);
+    PutU16(cell, QPW_CELL_ATTRIBUTES, fields->attributes);
+    return;
+  }
+  SetInitialDataCell(kind, st);
   ResolveStyleBySeeking(styleNumber, st);
 }
 
