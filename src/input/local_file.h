@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/cold_path.h"
 #include "input/local_pages.h"
 #include "qpwfilter.h"
 
@@ -234,34 +235,44 @@ inline int16_t LocalSeekTo(LocalFile *file, uint32_t target) {
 }
 
 // LocalLookAt by the seeks' own rules, where another page may hold the target too.
-const uint8_t *LocalLookAtOverlapping(LocalFile *file, uint32_t pos, uint32_t count);
+QPW_COLD const uint8_t *LocalLookAtOverlapping(LocalFile *file, uint32_t pos, uint32_t count);
 
 // The `count` bytes at `pos` as seeking there, reading `count` bytes and
 // seeking back would read them, when that asks the host for nothing and
 // brings the reader back to the buffer it stands in; the kept pages are marked
 // as those seeks mark them. nullptr otherwise: the caller then seeks and reads
 // itself. A style record is looked up so for nearly every styled cell.
-inline const uint8_t *LocalLookAt(LocalFile *file, uint32_t pos, uint32_t count) {
+// LocalLookAtAlone is the look where `pos` is held by one page alone (nullptr,
+// with nothing changed, elsewhere); LocalLookAt also looks where pages overlap.
+inline const uint8_t *LocalLookAtAlone(LocalFile *file, uint32_t pos, uint32_t count) {
   LocalPages *pages = file->pages;
   // With the reader inside the current page and `pos` held by one page alone,
   // the seek there serves that page and the one back the current page again,
   // at the same place: what is left of them is the marks on both pages, and
   // the target's page as the one served before the current.
-  if (pages != nullptr && file->bytesLeft > 0) {
-    const uint16_t current = pages->current;
-    const uint16_t kept = LocalPageHint(pages, pos);
-    const LocalPage &page = pages->page[kept];
-    const uint32_t offset = pos - page.pos;
-    if (pages->page[current].data == file->page && LocalPageHoldsAlone(pages, kept, pos) &&
-        page.held - offset >= count) {
-      if (kept != current) {
-        file->atEnd = false;
-        pages->page[kept].served = 1;
-        pages->page[current].served = 1;
-        pages->previous = kept;
-      }
-      return page.data + offset;
-    }
+  if (pages == nullptr || file->bytesLeft <= 0) {
+    return nullptr;
+  }
+  const uint16_t current = pages->current;
+  const uint16_t kept = LocalPageHint(pages, pos);
+  const LocalPage &page = pages->page[kept];
+  const uint32_t offset = pos - page.pos;
+  if (pages->page[current].data != file->page || !LocalPageHoldsAlone(pages, kept, pos) ||
+      page.held - offset < count) {
+    return nullptr;
+  }
+  if (kept != current) {
+    file->atEnd = false;
+    pages->page[kept].served = 1;
+    pages->page[current].served = 1;
+    pages->previous = kept;
+  }
+  return page.data + offset;
+}
+
+inline const uint8_t *LocalLookAt(LocalFile *file, uint32_t pos, uint32_t count) {
+  if (const uint8_t *bytes = LocalLookAtAlone(file, pos, count)) {
+    return bytes;
   }
   return LocalLookAtOverlapping(file, pos, count);
 }

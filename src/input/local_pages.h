@@ -80,6 +80,10 @@ inline uint16_t &LocalPageHint(LocalPages *pages, uint32_t pos) {
   return pages->hint[(pos >> kPageBlockShift) & (kPageHintSlots - 1)];
 }
 
+inline uint16_t LocalPageHint(const LocalPages *pages, uint32_t pos) {
+  return pages->hint[(pos >> kPageBlockShift) & (kPageHintSlots - 1)];
+}
+
 // The page holding the byte at `pos`, or kNoPage.
 inline uint16_t LocalPagesFind(LocalPages *pages, uint32_t pos) {
   if (LocalPageHolds(pages, pages->previous, pos)) {

@@ -182,13 +182,23 @@ StyleFields DecodeStyle(uint32_t bytes, const FilterState *st) {
 // and font bytes given. They are decoded once and kept in the style number's
 // slot; the bytes found there decide whether the slot holds them (two styles
 // of the same bytes give the same fields).
-const StyleFields &KeptStyle(uint16_t styleNumber, uint8_t format, uint8_t alignment, uint8_t font,
-                             FilterState *st) {
-  const uint32_t bytes =
-      format | static_cast<uint32_t>(alignment) << 8 | static_cast<uint32_t>(font) << 16;
+QPW_COLD const StyleFields &DecodeIntoSlot(StyleFields *slot, uint32_t bytes,
+                                           const FilterState *st) {
+  *slot = DecodeStyle(bytes, st);
+  return *slot;
+}
+
+// A style record's format, alignment and font bytes as StyleFields::key holds them.
+constexpr uint32_t StyleBytes(uint8_t format, uint8_t alignment, uint8_t font) {
+  return format | static_cast<uint32_t>(alignment) << 8 | static_cast<uint32_t>(font) << 16;
+}
+
+inline const StyleFields &KeptStyle(uint16_t styleNumber, uint8_t format, uint8_t alignment,
+                                    uint8_t font, FilterState *st) {
+  const uint32_t bytes = StyleBytes(format, alignment, font);
   StyleFields &fields = st->styleSlots[styleNumber & (kStyleSlots - 1)];
   if ((fields.key & (kStyleBytesMask | kStyleKept)) != (bytes | kStyleKept)) {
-    fields = DecodeStyle(bytes, st);
+    return DecodeIntoSlot(&fields, bytes, st);
   }
   return fields;
 }
@@ -259,7 +269,7 @@ QPW_COLD void ResolveStyleBySeeking(uint16_t styleNumber, FilterState *st) {
 // The fields of style `styleNumber` when its record's bytes can be taken from
 // a kept page (LocalLookAt) with the step known; nullptr when the caller must
 // seek to the record itself.
-const StyleFields *StyleInPlace(uint16_t styleNumber, FilterState *st) {
+inline const StyleFields *StyleInPlace(uint16_t styleNumber, FilterState *st) {
   if (!StyleStepKnown(st)) {
     return nullptr;
   }
@@ -275,11 +285,72 @@ const StyleFields *StyleInPlace(uint16_t styleNumber, FilterState *st) {
                     record[kRecordHeaderSize + kStyleFontOffset], st);
 }
 
+// The fields of style `styleNumber` when its record stands in a page that
+// holds it alone and its slot holds its fields: the look-up's marks are made.
+// nullptr, with nothing changed, otherwise. It calls nothing: the slow roads
+// are its caller's.
+inline const StyleFields *KeptStyleAlone(uint16_t styleNumber, FilterState *st) {
+  if (!StyleStepKnown(st)) {
+    return nullptr;
+  }
+  const uint32_t pos = StylePos(styleNumber, st->styleStep.step, st);
+  LocalFile *file = st->file;
+  const LocalPages *pages = file->pages;
+  if (pages == nullptr) {
+    return nullptr;
+  }
+  const uint16_t kept = LocalPageHint(pages, pos);
+  const LocalPage &page = pages->page[kept];
+  const uint32_t offset = pos - page.pos;
+  if (!LocalPageHoldsAlone(pages, kept, pos) || page.held - offset < kStyleReadBytes) {
+    return nullptr;
+  }
+  const uint8_t *record = page.data + offset;
+  const StyleFields &fields = st->styleSlots[styleNumber & (kStyleSlots - 1)];
+  if (GetU16(record, 0) != kRecStyle ||
+      (fields.key & (kStyleBytesMask | kStyleKept)) !=
+          (StyleBytes(record[kRecordHeaderSize], record[kRecordHeaderSize + 1],
+                      record[kRecordHeaderSize + kStyleFontOffset]) |
+           kStyleKept)) {
+    return nullptr;
+  }
+  return LocalLookAtAlone(file, pos, kStyleReadBytes) != nullptr ? &fields : nullptr;
+}
+
+// The initial values of a number's data cell of `kind` with the style's
+// fields over them, in one set of stores: the initial values are 0 but for
+// the alignment, right.
+void SetNumberDisplayFields(uint16_t kind, const StyleFields &fields, FilterState *st) {
+  static_assert(QPW_ALIGN_RIGHT == 1, "the alignment's initial value is bit 0");
+  uint8_t *cell = st->dataCell;
+  const uint32_t sets = fields.key >> kSetsShift;
+  const uint64_t rightUnlessSet = static_cast<uint64_t>(QPW_ALIGN_RIGHT & ~(sets >> 2))
+                                  << kAlignmentShift;
+  PutU16(cell, QPW_CELL_SIZE_FIELD, QPW_DATA_CELL_SIZE);
+  PutU16(cell, QPW_CELL_KIND, kind);
+  PutU16(cell, QPW_CELL_DISPLAY_TYPE, fields.displayType);
+  PutU64(cell, QPW_CELL_DISPLAY_FLAGS, fields.flagsToAlignment | rightUnlessSet);
+  PutU16(cell, QPW_CELL_ATTRIBUTES, fields.attributes);
+}
+
+QPW_COLD void SetStyledNumberDisplaySlowly(uint16_t kind, uint16_t styleNumber, FilterState *st) {
+  if (const StyleFields *fields = StyleInPlace(styleNumber, st)) {
+    SetNumberDisplayFields(kind, *fields, st);
+    return;
+  }
+  SetInitialDataCell(kind, st);
+  ResolveStyleBySeeking(styleNumber, st);
+}
+
 }  // namespace
 
 void ResolveStyle(uint16_t styleNumber, FilterState *st) {
   // With the step known, the record's bytes mostly stand in a kept page: they
   // are taken from there, with the reader left as the seeks would leave it.
+  if (const StyleFields *fields = KeptStyleAlone(styleNumber, st)) {
+    ApplyStyleFields(*fields, st);
+    return;
+  }
   if (const StyleFields *fields = StyleInPlace(styleNumber, st)) {
     ApplyStyleFields(*fields, st);
     return;
@@ -288,23 +359,11 @@ void ResolveStyle(uint16_t styleNumber, FilterState *st) {
 }
 
 void SetStyledNumberDisplay(uint16_t kind, uint16_t styleNumber, FilterState *st) {
-  if (const StyleFields *fields = StyleInPlace(styleNumber, st)) {
-    // The style's fields over the initial values, written at once: the
-    // initial values are 0 but for the alignment, right.
-    uint8_t *cell = st->dataCell;
-    const uint32_t sets = fields->key >> kSetsShift;
-    static_assert(QPW_ALIGN_RIGHT == 1, "the alignment's initial value is bit 0");
-    const uint64_t rightUnlessSet = static_cast<uint64_t>(QPW_ALIGN_RIGHT & ~(sets >> 2))
-                                    << kAlignmentShift;
-    PutU16(cell, QPW_CELL_SIZE_FIELD, QPW_DATA_CELL_SIZE);
-    PutU16(cell, QPW_CELL_KIND, kind);
-    PutU16(cell, QPW_CELL_DISPLAY_TYPE, fields->displayType);
-    PutU64(cell, QPW_CELL_DISPLAY_FLAGS, fields->flagsToAlignment | rightUnlessSet);
-    PutU16(cell, QPW_CELL_ATTRIBUTES, fields->attributes);
+  if (const StyleFields *fields = KeptStyleAlone(styleNumber, st)) {
+    SetNumberDisplayFields(kind, *fields, st);
     return;
   }
-  SetInitialDataCell(kind, st);
-  ResolveStyleBySeeking(styleNumber, st);
+  SetStyledNumberDisplaySlowly(kind, styleNumber, st);
 }
 
 }  // namespace qpw
