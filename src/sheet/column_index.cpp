@@ -50,13 +50,15 @@ ScanStop ScanInBuffer(IndexSkip skip, uint16_t *lastSeen, uint32_t *stopPos, Fil
   // A skip seek must land inside the buffer, a skip by reads may end at its end.
   const uint32_t skipLimit = skip == IndexSkip::kSeek ? held - 1 : held;
   const uint32_t lastCol = st->save.lastCol;
+  uint32_t *colFirstPos = st->colFirstPos;
   uint32_t seen = *lastSeen;
   uint32_t at = held - static_cast<uint32_t>(file->bytesLeft);
   ScanStop stop = ScanStop::kBufferEnd;
   // A header and a column byte.
   while (held - at > kRecordHeaderSize) {
-    const uint32_t type = GetU16(bytes, at);
-    const uint32_t length = GetU16(bytes, at + 2);
+    const uint32_t header = GetU32(bytes, at);
+    const uint32_t type = header & 0xFFFFu;
+    const uint32_t length = header >> 16;
     uint32_t read = 0;
     if (seen > lastCol || (!IsCellRecord(static_cast<uint16_t>(type)) &&
                            (type == kRecSheetEnd || type == kRecEof || type == kRecSheetBegin))) {
@@ -69,12 +71,16 @@ ScanStop ScanInBuffer(IndexSkip skip, uint16_t *lastSeen, uint32_t *stopPos, Fil
       const uint8_t column = bytes[at + kRecordHeaderSize];
       read = 1;
       seen = column;
-      if (st->colFirstPos[column] == 0) {
-        st->colFirstPos[column] = bufferPos + at;
+      if (colFirstPos[column] == 0) {
+        colFirstPos[column] = bufferPos + at;
       }
     }
-    const uint32_t next = at + kRecordHeaderSize + (length > read ? length : read);
-    if (length > read && next > skipLimit) {
+    if (length <= read) {
+      at += kRecordHeaderSize + read;
+      continue;
+    }
+    const uint32_t next = at + kRecordHeaderSize + length;
+    if (next > skipLimit) {
       // The skip leaves the buffer: the reader takes it from after the bytes read.
       at += kRecordHeaderSize + read;
       file->bytesLeft = static_cast<int32_t>(held - at);

@@ -286,23 +286,25 @@ inline const StyleFields *StyleInPlace(uint16_t styleNumber, FilterState *st) {
 }
 
 // The fields of style `styleNumber` when its record stands in a page that
-// holds it alone and its slot holds its fields: the look-up's marks are made.
-// nullptr, with nothing changed, otherwise. It calls nothing: the slow roads
-// are its caller's.
+// holds it alone and its slot holds its fields, with the look-up's marks made
+// (LocalLookAtAlone's conditions and marks); nullptr, with nothing changed,
+// otherwise. It calls nothing: the slow roads are its caller's.
 inline const StyleFields *KeptStyleAlone(uint16_t styleNumber, FilterState *st) {
   if (!StyleStepKnown(st)) {
     return nullptr;
   }
   const uint32_t pos = StylePos(styleNumber, st->styleStep.step, st);
   LocalFile *file = st->file;
-  const LocalPages *pages = file->pages;
-  if (pages == nullptr) {
+  LocalPages *pages = file->pages;
+  if (pages == nullptr || file->bytesLeft <= 0) {
     return nullptr;
   }
   const uint16_t kept = LocalPageHint(pages, pos);
+  const uint16_t current = pages->current;
   const LocalPage &page = pages->page[kept];
   const uint32_t offset = pos - page.pos;
-  if (!LocalPageHoldsAlone(pages, kept, pos) || page.held - offset < kStyleReadBytes) {
+  if (!LocalPageHoldsAlone(pages, kept, pos) || page.held - offset < kStyleReadBytes ||
+      pages->page[current].data != file->page) {
     return nullptr;
   }
   const uint8_t *record = page.data + offset;
@@ -314,7 +316,14 @@ inline const StyleFields *KeptStyleAlone(uint16_t styleNumber, FilterState *st) 
            kStyleKept)) {
     return nullptr;
   }
-  return LocalLookAtAlone(file, pos, kStyleReadBytes) != nullptr ? &fields : nullptr;
+  // The look-up's marks, as LocalLookAtAlone makes them.
+  if (kept != current) {
+    file->atEnd = false;
+    pages->page[kept].served = 1;
+    pages->page[current].served = 1;
+    pages->previous = kept;
+  }
+  return &fields;
 }
 
 // The initial values of a number's data cell of `kind` with the style's
