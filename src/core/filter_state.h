@@ -169,6 +169,19 @@ struct StyleStep {
   uint16_t step;
 };
 
+// What one style record gives a data cell's display fields (sheet/style.cpp),
+// with the record's format, alignment and font bytes: the fields depend on
+// nothing else once the notebook is open. Fields the style leaves alone are 0.
+struct StyleFields {
+  uint32_t key;  // the three bytes, then the kStyleSets* bits of the fields set; 0: empty
+  uint16_t displayType;
+  uint16_t attributes;
+  uint64_t flagsToAlignment;  // data cell bytes 8-15: flags, precision, alignment
+};
+
+// Slots of the style fields kept, by style number (a power of two).
+constexpr int kStyleSlots = 16;
+
 // Working storage of one notebook, in the block's order.
 struct FilterStateFields {
   SaveData save;
@@ -215,6 +228,7 @@ struct FilterStateFields {
   // sheetCellsPos of the sheet the column index was built for: two sheets
   // may carry the same index.
   uint32_t indexedCellsPos;
+  StyleFields styleSlots[kStyleSlots];
 };
 
 #pragma pack(pop)

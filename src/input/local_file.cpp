@@ -18,18 +18,6 @@ LocalPages *Pages(LocalFile *file) {
   return file->pages;
 }
 
-// Serves kept page `index` from `offset` bytes into it, as a fill or an
-// in-buffer seek would leave the buffer.
-void ServePage(LocalFile *file, uint16_t index, uint32_t offset) {
-  LocalPagesTouch(file->pages, index);
-  const LocalPage &page = file->pages->page[index];
-  file->bufferPos = page.pos;
-  file->bytesHeld = page.held;
-  file->page = page.data;
-  file->bytesLeft = static_cast<int32_t>(page.held - offset);
-  file->readPtr = page.data + offset;
-}
-
 // Fills the buffer from the host at bufferPos, as a kept page when there are
 // pages, and leaves it unread. The host's position is checked first (a tell,
 // and a seek when it differs); their results are not checked: a failed read
@@ -95,7 +83,7 @@ uint16_t LocalFill(LocalFile *file) {
   if (pages != nullptr) {
     const uint16_t kept = LocalPagesFind(pages, file->bufferPos);
     if (kept != kNoPage) {
-      ServePage(file, kept, file->bufferPos - pages->page[kept].pos);
+      LocalServePage(file, kept, file->bufferPos - pages->page[kept].pos);
       --file->bytesLeft;
       return *file->readPtr++;
     }
@@ -106,6 +94,18 @@ uint16_t LocalFill(LocalFile *file) {
   }
   --file->bytesLeft;
   return *file->readPtr++;
+}
+
+uint16_t LocalGetWordByBytes(LocalFile *file) {
+  const uint16_t low = LocalGetByte(file);
+  const uint16_t high = LocalGetByte(file);
+  return static_cast<uint16_t>((low & 0xFFu) + (static_cast<uint32_t>(high) << 8));
+}
+
+void LocalGetBytesOneByOne(LocalFile *file, uint8_t *out, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    out[i] = static_cast<uint8_t>(LocalGetByte(file));
+  }
 }
 
 void LocalSkipBytesFilling(LocalFile *file, uint32_t count) {
@@ -134,16 +134,12 @@ int16_t LocalSeekFromEnd(LocalFile *file, int32_t offset) {
   return LocalSeek(file, static_cast<int32_t>(end), kSeekSet);
 }
 
-namespace {
-
-// A seek to a target that neither the buffer nor the two pages tried first
-// hold: the binary search of the kept pages, else the host.
 int16_t LocalSeekSearching(LocalFile *file, uint32_t target) {
   LocalPages *pages = Pages(file);
   if (pages != nullptr) {
     const uint16_t kept = LocalPagesSearch(pages, target);
     if (kept != kNoPage) {
-      ServePage(file, kept, target - pages->page[kept].pos);
+      LocalServePage(file, kept, target - pages->page[kept].pos);
       return 0;
     }
     // A target a little past the end of a whole buffer, where no page is
@@ -171,25 +167,51 @@ int16_t LocalSeekSearching(LocalFile *file, uint32_t target) {
   return host->seek(host, kSeekSet, static_cast<int32_t>(target)) != 0 ? -1 : 0;
 }
 
-}  // namespace
-
 int16_t LocalSeekOutside(LocalFile *file, uint32_t target) {
   file->atEnd = false;
-  // The page served before the current one (a seek back from the style
-  // table), then the page the target's block was last found in (a column's).
   LocalPages *pages = file->pages;
   if (pages == nullptr) {
     return LocalSeekSearching(file, target);
   }
-  uint16_t kept = pages->previous;
-  if (!LocalPageHolds(pages, kept, target)) {
-    kept = LocalPageHint(pages, target);
-    if (!LocalPageHolds(pages, kept, target)) {
-      return LocalSeekSearching(file, target);
-    }
+  const uint16_t kept = LocalNearPage(pages, target);
+  if (kept == kNoPage) {
+    return LocalSeekSearching(file, target);
   }
-  ServePage(file, kept, target - pages->page[kept].pos);
+  LocalServePage(file, kept, target - pages->page[kept].pos);
   return 0;
+}
+
+const uint8_t *LocalLookAtOverlapping(LocalFile *file, uint32_t pos, uint32_t count) {
+  const uint32_t inBuffer = pos - file->bufferPos;
+  if (pos >= file->bufferPos && inBuffer < file->bytesHeld) {
+    // The seek there stays in the buffer, and so does the one back unless
+    // the reader stands at the buffer's end.
+    return file->bytesLeft > 0 && file->bytesHeld - inBuffer >= count ? file->page + inBuffer
+                                                                      : nullptr;
+  }
+  LocalPages *pages = file->pages;
+  if (pages == nullptr) {
+    return nullptr;
+  }
+  // The seek there serves a page found without a search, and the reads stay
+  // in it; the seek back leaves it for the page served before it, the current
+  // one, which must hold the position.
+  const uint16_t kept = LocalNearPage(pages, pos);
+  if (kept == kNoPage) {
+    return nullptr;
+  }
+  const uint16_t current = pages->current;
+  const LocalPage &page = pages->page[kept];
+  const uint32_t offset = pos - page.pos;
+  const uint32_t back = LocalTell(file);
+  if (kept == current || page.held - offset < count || LocalPageHolds(pages, kept, back) ||
+      !LocalPageHolds(pages, current, back)) {
+    return nullptr;
+  }
+  file->atEnd = false;
+  LocalPagesTouch(pages, kept);
+  LocalServePage(file, current, back - pages->page[current].pos);
+  return page.data + offset;
 }
 
 }  // namespace qpw

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
+#include "core/cold_path.h"
+#include "input/local_pages.h"
 #include "qpwfilter.h"
 
 constexpr uint32_t kLocalBufferSize = 2048;
@@ -18,10 +21,6 @@ constexpr uint32_t kLocalPageCount = 384;
 
 // What every read returns at (and past) the end of the file.
 constexpr uint16_t kEndOfFile = 65535;
-
-namespace qpw {
-struct LocalPages;
-}
 
 // The library's reader state. The current position is always
 // bufferPos + bytesHeld - bytesLeft. bytesLeft goes negative when a read finds
@@ -75,6 +74,9 @@ inline uint16_t LocalGetByte(LocalFile *file) {
   return LocalFill(file);
 }
 
+// LocalGetWord by two LocalGetByte calls, where the buffer does not hold both.
+uint16_t LocalGetWordByBytes(LocalFile *file);
+
 // Two bytes, low byte first, as a 16-bit value (65535 at the end of the file;
 // a word whose second byte lies past the end reads as first byte + 0xFF00).
 inline uint16_t LocalGetWord(LocalFile *file) {
@@ -85,17 +87,34 @@ inline uint16_t LocalGetWord(LocalFile *file) {
     file->readPtr = bytes + 2;
     return static_cast<uint16_t>(bytes[0] | (static_cast<uint32_t>(bytes[1]) << 8));
   }
-  const uint16_t low = LocalGetByte(file);
-  const uint16_t high = LocalGetByte(file);
-  return static_cast<uint16_t>((low & 0xFFu) + (static_cast<uint32_t>(high) << 8));
+  return LocalGetWordByBytes(file);
 }
 
-// Reads `count` bytes into `out`, one LocalGetByte each (a byte past the end
-// of the file is stored as 0xFF).
+// The next `count` bytes when the buffer holds them all, else nullptr; the
+// position does not move. Reading them there and then LocalAdvance(count) is
+// what `count` LocalGetByte calls would do: no fill is needed.
+inline const uint8_t *LocalBytesAhead(const LocalFile *file, uint32_t count) {
+  return file->bytesLeft >= static_cast<int32_t>(count) ? file->readPtr : nullptr;
+}
+
+// Moves past `count` bytes that LocalBytesAhead gave.
+inline void LocalAdvance(LocalFile *file, uint32_t count) {
+  file->bytesLeft -= static_cast<int32_t>(count);
+  file->readPtr += count;
+}
+
+// LocalGetBytes by single LocalGetByte calls.
+void LocalGetBytesOneByOne(LocalFile *file, uint8_t *out, uint32_t count);
+
+// Reads `count` bytes into `out`, as one LocalGetByte each would (a byte past
+// the end of the file is stored as 0xFF).
 inline void LocalGetBytes(LocalFile *file, uint8_t *out, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) {
-    out[i] = static_cast<uint8_t>(LocalGetByte(file));
+  if (const uint8_t *bytes = LocalBytesAhead(file, count)) {
+    std::memcpy(out, bytes, count);
+    LocalAdvance(file, count);
+    return;
   }
+  LocalGetBytesOneByOne(file, out, count);
 }
 
 // Moves over `count` bytes exactly as `count` LocalGetByte calls would, with
@@ -123,6 +142,51 @@ enum : uint16_t { kSeekSet = 0, kSeekCurrent = 1, kSeekEnd = 2 };
 // A seek from the end of the file (the host's seek and tell give the target).
 int16_t LocalSeekFromEnd(LocalFile *file, int32_t offset);
 
+// A seek to `target` that neither the buffer nor the two kept pages looked
+// at first hold: a search of the kept pages, else the host.
+int16_t LocalSeekSearching(LocalFile *file, uint32_t target);
+
+// Serves kept page `index` from `offset` bytes into it, as a fill or an
+// in-buffer seek would leave the buffer.
+inline void LocalServePage(LocalFile *file, uint16_t index, uint32_t offset) {
+  LocalPages *pages = file->pages;
+  LocalPagesTouch(pages, index);
+  const LocalPage &page = pages->page[index];
+  file->bufferPos = page.pos;
+  file->bytesHeld = page.held;
+  file->page = page.data;
+  file->bytesLeft = static_cast<int32_t>(page.held - offset);
+  file->readPtr = page.data + offset;
+}
+
+// The kept page that a seek to `target` outside the buffer serves without a
+// search: the page served before the current one (a seek back from the style
+// table), then the page the target's block was last found in (a column's);
+// kNoPage when neither holds it.
+inline uint16_t LocalNearPage(LocalPages *pages, uint32_t target) {
+  const uint16_t previous = pages->previous;
+  if (LocalPageHolds(pages, previous, target)) {
+    return previous;
+  }
+  const uint16_t hint = LocalPageHint(pages, target);
+  return LocalPageHolds(pages, hint, target) ? hint : kNoPage;
+}
+
+// Whether page `index` holds `pos` and no other kept page does: a seek to
+// `pos` outside the buffer then serves it whichever page it looks at first,
+// and without a search.
+inline bool LocalPageHoldsAlone(const LocalPages *pages, uint16_t index, uint32_t pos) {
+  const LocalPage &page = pages->page[index];
+  return pos - page.pos - page.aloneFrom < static_cast<uint32_t>(page.aloneTo - page.aloneFrom);
+}
+
+// LocalNearPage, found through the target's block hint when that page holds
+// the target alone.
+inline uint16_t LocalHintedPage(LocalPages *pages, uint32_t target) {
+  const uint16_t hint = LocalPageHint(pages, target);
+  return LocalPageHoldsAlone(pages, hint, target) ? hint : LocalNearPage(pages, target);
+}
+
 // A seek to `target`, which the buffer does not hold.
 int16_t LocalSeekOutside(LocalFile *file, uint32_t target);
 
@@ -146,6 +210,71 @@ inline int16_t LocalSeek(LocalFile *file, int32_t offset, uint16_t mode) {
     return 0;
   }
   return LocalSeekOutside(file, target);
+}
+
+// LocalSeek(file, target, kSeekSet), with the kept pages looked at first
+// inline: for the seeks of the cell pass, one to another column's region for
+// nearly every cell.
+inline int16_t LocalSeekTo(LocalFile *file, uint32_t target) {
+  const uint32_t inBuffer = target - file->bufferPos;
+  if (target >= file->bufferPos && inBuffer < file->bytesHeld) {
+    file->bytesLeft = static_cast<int32_t>(file->bytesHeld - inBuffer);
+    file->readPtr = file->page + inBuffer;
+    return 0;
+  }
+  file->atEnd = false;
+  LocalPages *pages = file->pages;
+  if (pages != nullptr) {
+    const uint16_t kept = LocalHintedPage(pages, target);
+    if (kept != kNoPage) {
+      LocalServePage(file, kept, target - pages->page[kept].pos);
+      return 0;
+    }
+  }
+  return LocalSeekSearching(file, target);
+}
+
+// LocalLookAt by the seeks' own rules, where another page may hold the target too.
+QPW_COLD const uint8_t *LocalLookAtOverlapping(LocalFile *file, uint32_t pos, uint32_t count);
+
+// The `count` bytes at `pos` as seeking there, reading `count` bytes and
+// seeking back would read them, when that asks the host for nothing and
+// brings the reader back to the buffer it stands in; the kept pages are marked
+// as those seeks mark them. nullptr otherwise: the caller then seeks and reads
+// itself. A style record is looked up so for nearly every styled cell.
+// LocalLookAtAlone is the look where `pos` is held by one page alone (nullptr,
+// with nothing changed, elsewhere); LocalLookAt also looks where pages overlap.
+inline const uint8_t *LocalLookAtAlone(LocalFile *file, uint32_t pos, uint32_t count) {
+  LocalPages *pages = file->pages;
+  // With the reader inside the current page and `pos` held by one page alone,
+  // the seek there serves that page and the one back the current page again,
+  // at the same place: what is left of them is the marks on both pages, and
+  // the target's page as the one served before the current.
+  if (pages == nullptr || file->bytesLeft <= 0) {
+    return nullptr;
+  }
+  const uint16_t current = pages->current;
+  const uint16_t kept = LocalPageHint(pages, pos);
+  const LocalPage &page = pages->page[kept];
+  const uint32_t offset = pos - page.pos;
+  if (pages->page[current].data != file->page || !LocalPageHoldsAlone(pages, kept, pos) ||
+      page.held - offset < count) {
+    return nullptr;
+  }
+  if (kept != current) {
+    file->atEnd = false;
+    pages->page[kept].served = 1;
+    pages->page[current].served = 1;
+    pages->previous = kept;
+  }
+  return page.data + offset;
+}
+
+inline const uint8_t *LocalLookAt(LocalFile *file, uint32_t pos, uint32_t count) {
+  if (const uint8_t *bytes = LocalLookAtAlone(file, pos, count)) {
+    return bytes;
+  }
+  return LocalLookAtOverlapping(file, pos, count);
 }
 
 }  // namespace qpw

@@ -55,15 +55,49 @@ void MakeFree(LocalPages *pages, uint16_t index) {
   pages->free = index;
 }
 
+// Sets the positions that the pages listed from `first` to `last` (those that
+// are listed) hold alone: all but those the pages listed before and after
+// them also hold. Pages never nest, so the ends of the pages are in order too
+// and only those two neighbours can share positions with a page.
+void MarkAlone(LocalPages *pages, uint32_t first, uint32_t last) {
+  for (uint32_t at = first; at <= last && at < pages->used; ++at) {
+    LocalPage &page = pages->page[pages->order[at]];
+    uint32_t from = 0;
+    uint32_t to = page.held;
+    if (at > 0) {
+      const LocalPage &before = pages->page[pages->order[at - 1]];
+      const uint32_t beforeEnd = before.pos + before.held - page.pos;
+      if (before.pos + static_cast<uint64_t>(before.held) > page.pos) {
+        from = beforeEnd < to ? beforeEnd : to;
+      }
+    }
+    if (at + 1 < pages->used) {
+      const LocalPage &after = pages->page[pages->order[at + 1]];
+      if (after.pos - page.pos < to) {
+        to = after.pos - page.pos;
+      }
+    }
+    if (to < from) {
+      from = 0;
+      to = 0;
+    }
+    page.aloneFrom = static_cast<uint16_t>(from);
+    page.aloneTo = static_cast<uint16_t>(to);
+  }
+}
+
 // Forgets the page listed at `at` of `order`; with `toFree` it joins the free list.
 void Forget(LocalPages *pages, uint32_t at, bool toFree) {
   const uint16_t index = pages->order[at];
   std::memmove(pages->order + at, pages->order + at + 1, sizeof(uint16_t) * (pages->used - at - 1));
   --pages->used;
   pages->page[index].held = 0;
+  pages->page[index].aloneFrom = 0;
+  pages->page[index].aloneTo = 0;
   if (toFree) {
     MakeFree(pages, index);
   }
+  MarkAlone(pages, at > 0 ? at - 1 : 0, at);
 }
 
 }  // namespace
@@ -149,6 +183,7 @@ void LocalPagesKeep(LocalPages *pages, uint16_t index, uint32_t pos, uint32_t he
   LocalPage &page = pages->page[index];
   page.pos = pos;
   page.held = held;
+  MarkAlone(pages, at > 0 ? at - 1 : 0, at + 1);
   LocalPageHint(pages, pos) = index;
   LocalPageHint(pages, pos + held - 1) = index;
   LocalPagesTouch(pages, index);

@@ -9,7 +9,9 @@
 //
 // Pages never nest: a fill that covers a kept page whole replaces it, so the
 // pages ordered by position are ordered by end too, and the one page that can
-// hold a position is the last one that starts at or before it. A position is
+// hold a position is the last one that starts at or before it. Pages may
+// overlap (a fill from a position that is not the end of a kept page); each
+// page knows which of its positions no other page holds. A position is
 // looked up in the page served before the current one, then in the page its
 // 2048-byte block was last found in, and only then by a binary search. When
 // every page holds bytes, a fill takes one not served for the longest while
@@ -33,6 +35,11 @@ struct LocalPage {
   uint8_t *data;
   uint16_t served;    // 1: served since the clock's hand last passed
   uint16_t nextFree;  // the next page of the free list, or kNoPage
+  // The positions from pos + aloneFrom to before pos + aloneTo are held by no
+  // other kept page: a seek to one of them serves this page whichever page it
+  // looks at first. Both 0 for a free page.
+  uint16_t aloneFrom;
+  uint16_t aloneTo;
 };
 
 struct LocalPages {
@@ -70,6 +77,10 @@ inline bool LocalPageHolds(const LocalPages *pages, uint16_t index, uint32_t pos
 
 // The hint slot of the block of `pos`.
 inline uint16_t &LocalPageHint(LocalPages *pages, uint32_t pos) {
+  return pages->hint[(pos >> kPageBlockShift) & (kPageHintSlots - 1)];
+}
+
+inline uint16_t LocalPageHint(const LocalPages *pages, uint32_t pos) {
   return pages->hint[(pos >> kPageBlockShift) & (kPageHintSlots - 1)];
 }
 

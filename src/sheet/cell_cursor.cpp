@@ -1,5 +1,7 @@
 #include "sheet/cell_cursor.h"
 
+#include "core/byte_order.h"
+#include "core/cold_path.h"
 #include "core/routines.h"
 #include "input/local_file.h"
 #include "input/record_skip.h"
@@ -14,15 +16,17 @@ namespace {
 constexpr uint32_t kCellPlaceBytes = 4;
 constexpr uint32_t kCellStartBytes = 6;
 
+// A record header with the column, sheet and row a cell record would have.
+constexpr uint32_t kHeaderAndPlace = kRecordHeaderSize + kCellPlaceBytes;
+
 struct CellPlace {
   uint32_t recordPos;
   uint8_t column;
   uint16_t row;
 };
 
-// Reads a record header into recType/recLen and the column and row a cell
-// record would have.
-CellPlace ReadCellPlace(FilterState *st) {
+// ReadCellPlace where the buffer ends within those bytes: read one by one.
+QPW_COLD CellPlace ReadCellPlaceByBytes(FilterState *st) {
   LocalFile *file = st->file;
   CellPlace place;
   place.recordPos = LocalTell(file);
@@ -34,50 +38,40 @@ CellPlace ReadCellPlace(FilterState *st) {
   return place;
 }
 
-// Converts the cell record in hand (the search left the reader at body offset
-// 4) and moves past it. Returns true when the record shows the sheet's end.
-bool DeliverCellInHand(FilterState *st) {
-  uint32_t read = kCellPlaceBytes;
-  bool sheetEnded = false;
-  if (IsCellRecord(st->recType)) {
-    const uint16_t style = StyleNumber(LocalGetWord(st->file));
-    read = kCellStartBytes;
-    switch (st->recType) {
-      case kRecIntegerCell:
-        read += EmitIntegerCell(style, st);
-        break;
-      case kRecFloatCell:
-        read += EmitFloatCell(0, style, st);
-        break;
-      case kRecLabelCell:
-        read += EmitLabelCell(style, st);
-        break;
-      case kRecFormulaCell:
-        read += EmitFormulaCell(style, st);
-        break;
-      default:  // a blank cell: shown empty, its style is not applied
-        EmitEmptyCell(st);
-        break;
-    }
-  } else if (st->recType == kRecSheetBegin || st->recType == kRecEof) {
-    sheetEnded = true;
+// Reads a record header into recType/recLen and the column and row a cell
+// record would have, in one step where the buffer holds them.
+CellPlace ReadCellPlace(FilterState *st) {
+  LocalFile *file = st->file;
+  const uint8_t *bytes = LocalBytesAhead(file, kHeaderAndPlace);
+  if (bytes == nullptr) {
+    return ReadCellPlaceByBytes(st);
   }
-  SkipRestOfBody(st->recLen, read, st->file);
-  return sheetEnded;
+  CellPlace place;
+  place.recordPos = LocalTell(file);
+  st->recType = GetU16(bytes, 0);
+  st->recLen = GetU16(bytes, 2);
+  place.column = bytes[kRecordHeaderSize];
+  place.row = GetU16(bytes, kRecordHeaderSize + 2);
+  LocalAdvance(file, kHeaderAndPlace);
+  return place;
 }
 
-}  // namespace
-
+// Positions the reader on the cell record of (curRow, curCol), at body offset
+// 4, with its type and length in recType/recLen, and moves the column's cursor
+// past it. 0 when found, -1 when the column has no cell in that row.
 int16_t SearchCell(FilterState *st) {
   const uint16_t c = st->save.curCol;
   const uint16_t row = st->save.curRow;
   ColumnCursor &cursor = st->colCursor[c];
   const uint32_t start = cursor.pos != 0 && row >= cursor.nextRow ? cursor.pos : st->colFirstPos[c];
-  LocalSeek(st->file, static_cast<int32_t>(start), kSeekSet);
-  CellPlace place = ReadCellPlace(st);
-  while (place.column == c && place.row < row && st->recLen > kCellPlaceBytes) {
-    LocalSeek(st->file, static_cast<int32_t>(st->recLen - kCellPlaceBytes), kSeekCurrent);
+  LocalSeekTo(st->file, start);
+  CellPlace place;
+  for (;;) {
     place = ReadCellPlace(st);
+    if (place.column != c || place.row >= row || st->recLen <= kCellPlaceBytes) {
+      break;
+    }
+    LocalSeek(st->file, static_cast<int32_t>(st->recLen - kCellPlaceBytes), kSeekCurrent);
   }
   if (place.column != c || place.row != row) {
     return -1;
@@ -87,6 +81,26 @@ int16_t SearchCell(FilterState *st) {
   return 0;
 }
 
+// Converts the cell record in hand (the search left the reader at body offset
+// 4) and moves past it. Returns true when the record shows the sheet's end.
+bool DeliverCellInHand(FilterState *st) {
+  uint32_t read = kCellPlaceBytes;
+  bool sheetEnded = false;
+  if (IsCellRecord(st->recType)) {
+    const uint16_t style = StyleNumber(LocalGetWord(st->file));
+    read = kCellStartBytes + EmitCell(st->recType, style, st);
+  } else if (st->recType == kRecSheetBegin || st->recType == kRecEof) {
+    sheetEnded = true;
+  }
+  SkipRestOfBody(st->recLen, read, st->file);
+  return sheetEnded;
+}
+
+// Delivers the cell at (curRow, curCol), moves to the next position (wrapping
+// from emitLastCol to hostFirstCol on the next row) and sends a kind-4 break.
+// When the sheet ended and the host answered 0, the end-of-sheet scan sends
+// the section's break. Returns true when the current read ends: the host
+// answered non-zero or the section's break has been sent.
 bool StepCell(FilterState *st) {
   SaveData &save = st->save;
   bool sheetEnded = false;
@@ -112,6 +126,13 @@ bool StepCell(FilterState *st) {
     return true;
   }
   return answer != 0;
+}
+
+}  // namespace
+
+void ReadCells(FilterState *st) {
+  while (!StepCell(st)) {
+  }
 }
 
 }  // namespace qpw

@@ -8,16 +8,11 @@
 
 namespace qpw {
 
-// Positions the reader on the cell record of (curRow, curCol), at body offset
-// 4, with its type and length in recType/recLen, and moves the column's cursor
-// past it. 0 when found, -1 when the column has no cell in that row.
-int16_t SearchCell(FilterState *st);
-
-// Delivers the cell at (curRow, curCol), moves to the next position (wrapping
-// from emitLastCol to hostFirstCol on the next row) and sends a kind-4 break.
-// When the sheet ended and the host answered 0, the end-of-sheet scan sends
-// the section's break. Returns true when the current read ends: the host
-// answered non-zero or the section's break has been sent.
-bool StepCell(FilterState *st);
+// Delivers cells from (curRow, curCol) on, one cell step each: the cell, the
+// move to the next position (wrapping from emitLastCol to hostFirstCol on the
+// next row) and a kind-4 break. Ends when the host answers a break with
+// non-zero, or when the sheet ended and the end-of-sheet scan has sent the
+// section's break after a cell break answered 0.
+void ReadCells(FilterState *st);
 
 }  // namespace qpw

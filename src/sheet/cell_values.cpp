@@ -36,41 +36,18 @@ void ApplyTimeRule(FilterState *st) {
   }
 }
 
-}  // namespace
-
-void SetInitialDataCell(uint16_t kind, FilterState *st) {
-  uint8_t *cell = st->dataCell;
-  PutU16(cell, QPW_CELL_SIZE_FIELD, QPW_DATA_CELL_SIZE);
-  PutU16(cell, QPW_CELL_KIND, kind);
-  PutU16(cell, QPW_CELL_DISPLAY_TYPE, QPW_DISPLAY_GENERAL);
-  PutU32(cell, QPW_CELL_DISPLAY_FLAGS, 0);
-  PutU16(cell, QPW_CELL_PRECISION, 0);
-  PutU16(cell, QPW_CELL_ALIGNMENT, QPW_ALIGN_RIGHT);
-  PutU16(cell, QPW_CELL_ATTRIBUTES, 0);
-}
-
-void EmitEmptyCell(FilterState *st) {
-  PutU16(st->dataCell, QPW_CELL_KIND, QPW_CELL_EMPTY);
-  CallEmitDataCell(st->dataCell, st);
-}
-
 uint16_t EmitIntegerCell(uint16_t style, FilterState *st) {
-  SetInitialDataCell(QPW_CELL_INTEGER, st);
   const auto value = static_cast<int16_t>(LocalGetWord(st->file));
+  SetNumberDisplay(QPW_CELL_INTEGER, style, st);
   PutU32(st->dataCell, QPW_CELL_VALUE, static_cast<uint32_t>(static_cast<int32_t>(value)));
-  if (style != 0) {
-    ResolveStyle(style, st);
-  }
   CallEmitDataCell(st->dataCell, st);
   return kIntegerValueBytes;
 }
 
+// `defer` non-zero: the cell is not sent.
 uint16_t EmitFloatCell(uint16_t defer, uint16_t style, FilterState *st) {
-  SetInitialDataCell(QPW_CELL_FLOAT, st);
   LocalGetBytes(st->file, st->dataCell + QPW_CELL_VALUE, kDoubleBytes);
-  if (style != 0) {
-    ResolveStyle(style, st);
-  }
+  SetNumberDisplay(QPW_CELL_FLOAT, style, st);
   ApplyTimeRule(st);
   if (defer == 0) {
     CallEmitDataCell(st->dataCell, st);
@@ -101,6 +78,29 @@ uint16_t EmitFormulaCell(uint16_t style, FilterState *st) {
   PutU32(st->dataCell, QPW_CELL_VALUE, GetU16(st->dataCell, QPW_CELL_VALUE));
   CallEmitDataCell(st->dataCell, st);
   return formulaLength;
+}
+
+}  // namespace
+
+void EmitEmptyCell(FilterState *st) {
+  PutU16(st->dataCell, QPW_CELL_KIND, QPW_CELL_EMPTY);
+  CallEmitDataCell(st->dataCell, st);
+}
+
+uint16_t EmitCell(uint16_t type, uint16_t style, FilterState *st) {
+  switch (type) {
+    case kRecIntegerCell:
+      return EmitIntegerCell(style, st);
+    case kRecFloatCell:
+      return EmitFloatCell(0, style, st);
+    case kRecLabelCell:
+      return EmitLabelCell(style, st);
+    case kRecFormulaCell:
+      return EmitFormulaCell(style, st);
+    default:  // a blank cell: shown empty, its style is not applied
+      EmitEmptyCell(st);
+      return 0;
+  }
 }
 
 }  // namespace qpw

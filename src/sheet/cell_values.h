@@ -23,31 +23,26 @@ constexpr bool IsTextResult(const uint8_t *result) {
   return (result[6] & 0xF0u) == 0xF0u && (result[7] & 0x7Fu) == 0x7Fu;
 }
 
-// Sets the data cell record to its initial values for a cell of `kind`:
-// general display, no flags, precision 0, right-aligned, no attributes.
-void SetInitialDataCell(uint16_t kind, FilterState *st);
-
 // Sends an empty cell: the data cell record with kind 9, its other fields as
 // the cell sent before left them.
 void EmitEmptyCell(FilterState *st);
-
-// An integer cell: the i16 value as an i32 data cell of kind 0. Returns 2.
-uint16_t EmitIntegerCell(uint16_t style, FilterState *st);
-
-// A float cell: the 8-byte double as a data cell of kind 4, a time of day for
-// time styles; sent unless `defer` is non-zero. Returns 8.
-uint16_t EmitFloatCell(uint16_t defer, uint16_t style, FilterState *st);
 
 // A label cell: its prefix character and text, sent in pieces of at most
 // kTextBufSize bytes and never read beyond the record in hand. Returns the
 // bytes read (prefix and text, with the NUL when there is one).
 uint16_t EmitLabelCell(uint16_t style, FilterState *st);
 
-// A formula cell: its cached result as a float cell, or, for a text result,
-// the text of the formula-string record that follows (which then becomes the
-// record in hand), or without one an integer cell of the result's first two
-// bytes. Returns 8, the label's count, or the formula record's length (at
-// least 14).
-uint16_t EmitFormulaCell(uint16_t style, FilterState *st);
+// The cell record in hand of `type` (a cell record, 12-16) by its conversion:
+// - integer (13): the i16 value as an i32 data cell of kind 0; returns 2;
+// - float (14): the 8-byte double as a data cell of kind 4, a time of day for
+//   time styles; returns 8;
+// - label (15): EmitLabelCell;
+// - formula (16): its cached result as a float cell, or, for a text result,
+//   the text of the formula-string record that follows (which then becomes
+//   the record in hand), or without one an integer cell of the result's first
+//   two bytes; returns 8, the label's count, or the formula record's length
+//   (at least 14);
+// - blank (12): an empty cell, without its style; returns 0.
+uint16_t EmitCell(uint16_t type, uint16_t style, FilterState *st);
 
 }  // namespace qpw

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "core/byte_order.h"
 #include "core/routines.h"
 #include "input/local_file.h"
@@ -18,17 +20,32 @@ constexpr uint8_t kEndOfFileByte = 0xFF;
 
 // Reads the next piece of the text into textBuf: at most kTextBufSize bytes,
 // stopping after a NUL and before the text byte at `limit` (the record's end);
-// `done` bytes of the text were read before. Returns the bytes stored.
+// `done` bytes of the text were read before. Returns the bytes stored. The
+// bytes in the buffer are taken in one step, the others one by one.
 uint16_t ReadPiece(int32_t done, int32_t limit, FilterState *st) {
-  uint16_t stored = 0;
-  while (stored < kTextBufSize && done + stored < limit) {
-    const auto byte = static_cast<uint8_t>(LocalGetByte(st->file));
+  LocalFile *file = st->file;
+  const int32_t room = limit - done < kTextBufSize ? limit - done : kTextBufSize;
+  int32_t stored = 0;
+  const int32_t held = file->bytesLeft < room ? file->bytesLeft : room;
+  if (held > 0) {
+    const uint8_t *bytes = file->readPtr;
+    const auto *nul =
+        static_cast<const uint8_t *>(std::memchr(bytes, 0, static_cast<size_t>(held)));
+    stored = nul != nullptr ? static_cast<int32_t>(nul - bytes) + 1 : held;
+    std::memcpy(st->textBuf, bytes, static_cast<size_t>(stored));
+    LocalAdvance(file, static_cast<uint32_t>(stored));
+    if (nul != nullptr) {
+      return static_cast<uint16_t>(stored);
+    }
+  }
+  while (stored < room) {
+    const auto byte = static_cast<uint8_t>(LocalGetByte(file));
     st->textBuf[stored++] = static_cast<char>(byte);
     if (byte == 0) {
       break;
     }
   }
-  return stored;
+  return static_cast<uint16_t>(stored);
 }
 
 // Sends the text of the label in hand in pieces; `limit` is the number of text

@@ -18,6 +18,9 @@ void ResetSheetReading(FilterState *st) {
   st->indexedSheet = kNoIndexedSheet;
   st->section.sheetHeaderCut = 0;
   st->styleStep = StyleStep{};
+  for (StyleFields &fields : st->styleSlots) {
+    fields = StyleFields{};
+  }
 }
 
 void ReadSheet(FilterState *st) {
@@ -43,8 +46,7 @@ void ReadSheet(FilterState *st) {
   if (save.curCol < st->hostFirstCol) {
     save.curCol = st->hostFirstCol;
   }
-  while (!StepCell(st)) {
-  }
+  ReadCells(st);
 }
 
 }  // namespace qpw

@@ -15,7 +15,7 @@ constexpr uint16_t kLastColumn = kMaxColumns - 1;
 
 // Prepares a freshly opened notebook for sheet reading: no column index is
 // built yet (so the first PxStreamSeek builds one), no sheet header has been
-// cut short, and the style step is measured again.
+// cut short, and the style step is measured and the styles decoded again.
 void ResetSheetReading(FilterState *st);
 
 // Sets up the sheet the reader stands on (name, column descriptions, column

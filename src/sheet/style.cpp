@@ -1,6 +1,7 @@
 #include "sheet/style.h"
 
 #include "core/byte_order.h"
+#include "core/cold_path.h"
 #include "input/local_file.h"
 #include "notebook/record_types.h"
 
@@ -14,6 +15,8 @@ constexpr uint16_t kLongStyleBody = 12;
 
 // Body offset of the font number; the format and alignment bytes come first.
 constexpr int32_t kStyleFontOffset = 4;
+// The bytes of a style record that are read, header included: up to the font.
+constexpr uint32_t kStyleReadBytes = kRecordHeaderSize + kStyleFontOffset + 1;
 constexpr uint8_t kFormatKindMask = 0x70;
 constexpr uint8_t kFormatDigitsMask = 0x0F;
 constexpr uint8_t kAlignmentCodeMask = 0x07;
@@ -43,78 +46,181 @@ constexpr DateTimeFormat kDateTimeFormats[] = {
 };
 constexpr int kDateTimeFormatCount = sizeof kDateTimeFormats / sizeof kDateTimeFormats[0];
 
-void SetDisplay(uint16_t displayType, uint32_t flags, uint16_t precision, FilterState *st) {
-  PutU16(st->dataCell, QPW_CELL_DISPLAY_TYPE, displayType);
-  PutU32(st->dataCell, QPW_CELL_DISPLAY_FLAGS, flags);
-  PutU16(st->dataCell, QPW_CELL_PRECISION, precision);
+// Whether styleStep holds the step of the current style table.
+bool StyleStepKnown(const FilterState *st) {
+  const StyleStep &cache = st->styleStep;
+  return cache.step != 0 && cache.tablePos == st->styleTablePos && cache.fileId == st->fileId;
+}
+
+// The bits of StyleFields::key above its three bytes: which fields the style
+// sets (the others keep what the caller put there), and that the slot is used.
+constexpr uint32_t kSetsShift = 24;
+constexpr uint32_t kStyleSetsTypeAndPrecision = 1u << kSetsShift;
+constexpr uint32_t kStyleSetsFlags = 2u << kSetsShift;
+constexpr uint32_t kStyleSetsAlignment = 4u << kSetsShift;
+constexpr uint32_t kStyleSetsAttributes = 8u << kSetsShift;
+constexpr uint32_t kStyleKept = 16u << kSetsShift;
+constexpr uint32_t kStyleBytesMask = 0xFFFFFFu;
+
+// Data cell bytes 8-15 hold the flags (8-11), the precision (12-13) and the
+// alignment (14-15); StyleFields keeps them as one 64-bit little-endian word.
+constexpr int kFlagsShift = 0;
+constexpr int kPrecisionShift = (QPW_CELL_PRECISION - QPW_CELL_DISPLAY_FLAGS) * 8;
+constexpr int kAlignmentShift = (QPW_CELL_ALIGNMENT - QPW_CELL_DISPLAY_FLAGS) * 8;
+static_assert(QPW_CELL_ALIGNMENT + 2 - QPW_CELL_DISPLAY_FLAGS == 8, "flags to alignment: 8 bytes");
+
+// The bits of bytes 8-15 that a style sets, by its kStyleSets* bits (shifted down).
+constexpr uint64_t MidMask(uint32_t sets) {
+  return ((sets & 1u) != 0 ? uint64_t{0xFFFF} << kPrecisionShift : 0) |
+         ((sets & 2u) != 0 ? uint64_t{0xFFFFFFFF} << kFlagsShift : 0) |
+         ((sets & 4u) != 0 ? uint64_t{0xFFFF} << kAlignmentShift : 0);
+}
+constexpr uint64_t kMidMasks[] = {
+    MidMask(0),  MidMask(1),  MidMask(2),  MidMask(3),  MidMask(4),  MidMask(5),
+    MidMask(6),  MidMask(7),  MidMask(8),  MidMask(9),  MidMask(10), MidMask(11),
+    MidMask(12), MidMask(13), MidMask(14), MidMask(15),
+};
+
+void SetDisplay(uint16_t displayType, uint32_t flags, uint16_t precision, StyleFields *fields) {
+  fields->key |= kStyleSetsTypeAndPrecision | kStyleSetsFlags;
+  fields->displayType = displayType;
+  fields->flagsToAlignment = (fields->flagsToAlignment & ~MidMask(3)) |
+                             static_cast<uint64_t>(flags) << kFlagsShift |
+                             static_cast<uint64_t>(precision) << kPrecisionShift;
 }
 
 // Display type and precision; the flags stay as they are.
-void SetTypeAndPrecision(uint16_t displayType, uint16_t precision, FilterState *st) {
-  PutU16(st->dataCell, QPW_CELL_DISPLAY_TYPE, displayType);
-  PutU16(st->dataCell, QPW_CELL_PRECISION, precision);
+void SetTypeAndPrecision(uint16_t displayType, uint16_t precision, StyleFields *fields) {
+  fields->key |= kStyleSetsTypeAndPrecision;
+  fields->displayType = displayType;
+  fields->flagsToAlignment = (fields->flagsToAlignment & ~MidMask(1)) |
+                             static_cast<uint64_t>(precision) << kPrecisionShift;
 }
 
-void ApplyCustomFormat(uint8_t id, FilterState *st) {
+void ApplyCustomFormat(uint8_t id, StyleFields *fields, const FilterState *st) {
   const int count =
       st->customFormatCount < kMaxCustomFormats ? st->customFormatCount : kMaxCustomFormats;
   for (int i = 0; i < count; ++i) {
     const CustomFormat &format = st->customFormats[i];
     if (format.id == id) {
-      SetDisplay(format.displayType, format.displayFlags, format.precision, st);
+      SetDisplay(format.displayType, format.displayFlags, format.precision, fields);
       return;
     }
   }
 }
 
-void ApplyFormatByte(uint8_t format, FilterState *st) {
+void ApplyFormatByte(uint8_t format, StyleFields *fields, const FilterState *st) {
   const uint8_t digits = format & kFormatDigitsMask;
   switch (format & kFormatKindMask) {
     case kKindFixed:
-      SetTypeAndPrecision(QPW_DISPLAY_FIXED, digits, st);
+      SetTypeAndPrecision(QPW_DISPLAY_FIXED, digits, fields);
       break;
     case kKindScientific:
-      SetTypeAndPrecision(QPW_DISPLAY_SCIENTIFIC, digits, st);
+      SetTypeAndPrecision(QPW_DISPLAY_SCIENTIFIC, digits, fields);
       break;
     case kKindCurrency:
-      SetDisplay(QPW_DISPLAY_CURRENCY, QPW_FLAG_COMMA, digits, st);
+      SetDisplay(QPW_DISPLAY_CURRENCY, QPW_FLAG_COMMA, digits, fields);
       break;
     case kKindPercent:
-      SetTypeAndPrecision(QPW_DISPLAY_PERCENT, digits, st);
+      SetTypeAndPrecision(QPW_DISPLAY_PERCENT, digits, fields);
       break;
     case kKindFixedComma:
-      SetDisplay(QPW_DISPLAY_FIXED, QPW_FLAG_COMMA, digits, st);
+      SetDisplay(QPW_DISPLAY_FIXED, QPW_FLAG_COMMA, digits, fields);
       break;
     case kKindCustom:
-      ApplyCustomFormat(digits, st);
+      ApplyCustomFormat(digits, fields, st);
       break;
     default: {  // kinds 0x00 and 0x60: dates and times by digits
       const int index = digits - kFirstDateTimeDigits;
       if (index >= 0 && index < kDateTimeFormatCount) {
         const DateTimeFormat &f = kDateTimeFormats[index];
-        SetDisplay(f.displayType, f.flags, f.precision, st);
+        SetDisplay(f.displayType, f.flags, f.precision, fields);
       }
       break;
     }
   }
 }
 
-void ApplyAlignmentByte(uint8_t alignment, FilterState *st) {
+void SetAlignment(uint16_t alignment, StyleFields *fields) {
+  fields->key |= kStyleSetsAlignment;
+  fields->flagsToAlignment = (fields->flagsToAlignment & ~MidMask(4)) |
+                             static_cast<uint64_t>(alignment) << kAlignmentShift;
+}
+
+void ApplyAlignmentByte(uint8_t alignment, StyleFields *fields) {
   switch (alignment & kAlignmentCodeMask) {
     case 1:
-      PutU16(st->dataCell, QPW_CELL_ALIGNMENT, QPW_ALIGN_LEFT);
+      SetAlignment(QPW_ALIGN_LEFT, fields);
       break;
     case 2:
     case 6:
-      PutU16(st->dataCell, QPW_CELL_ALIGNMENT, QPW_ALIGN_CENTRE);
+      SetAlignment(QPW_ALIGN_CENTRE, fields);
       break;
     case 3:
-      PutU16(st->dataCell, QPW_CELL_ALIGNMENT, QPW_ALIGN_RIGHT);
+      SetAlignment(QPW_ALIGN_RIGHT, fields);
       break;
     default:
       break;
   }
 }
+
+// What a style record of these bytes gives.
+StyleFields DecodeStyle(uint32_t bytes, const FilterState *st) {
+  StyleFields fields = {};
+  fields.key = bytes | kStyleKept;
+  ApplyFormatByte(static_cast<uint8_t>(bytes), &fields, st);
+  ApplyAlignmentByte(static_cast<uint8_t>(bytes >> 8), &fields);
+  const uint32_t font = bytes >> 16;
+  if (font >= 1 && font <= kMaxFonts) {
+    fields.attributes = st->fontFlags[font - 1];
+    fields.key |= kStyleSetsAttributes;
+  }
+  return fields;
+}
+
+// The fields of style `styleNumber`, whose record holds the format, alignment
+// and font bytes given. They are decoded once and kept in the style number's
+// slot; the bytes found there decide whether the slot holds them (two styles
+// of the same bytes give the same fields).
+QPW_COLD const StyleFields &DecodeIntoSlot(StyleFields *slot, uint32_t bytes,
+                                           const FilterState *st) {
+  *slot = DecodeStyle(bytes, st);
+  return *slot;
+}
+
+// A style record's format, alignment and font bytes as StyleFields::key holds them.
+constexpr uint32_t StyleBytes(uint8_t format, uint8_t alignment, uint8_t font) {
+  return format | static_cast<uint32_t>(alignment) << 8 | static_cast<uint32_t>(font) << 16;
+}
+
+inline const StyleFields &KeptStyle(uint16_t styleNumber, uint8_t format, uint8_t alignment,
+                                    uint8_t font, FilterState *st) {
+  const uint32_t bytes = StyleBytes(format, alignment, font);
+  StyleFields &fields = st->styleSlots[styleNumber & (kStyleSlots - 1)];
+  if ((fields.key & (kStyleBytesMask | kStyleKept)) != (bytes | kStyleKept)) {
+    return DecodeIntoSlot(&fields, bytes, st);
+  }
+  return fields;
+}
+
+// The style's fields over what the data cell holds. Every field is written,
+// the ones the style leaves alone with what they held: which fields a style
+// sets varies from cell to cell, and branches on it would be mispredicted.
+void ApplyStyleFields(const StyleFields &fields, FilterState *st) {
+  uint8_t *cell = st->dataCell;
+  const uint32_t sets = (fields.key >> kSetsShift) & 15u;
+  const auto typeMask = static_cast<uint16_t>(0u - (sets & 1u));
+  const auto attributesMask = static_cast<uint16_t>(0u - ((sets >> 3) & 1u));
+  PutU16(cell, QPW_CELL_DISPLAY_TYPE,
+         (GetU16(cell, QPW_CELL_DISPLAY_TYPE) & ~typeMask) | fields.displayType);
+  PutU64(cell, QPW_CELL_DISPLAY_FLAGS,
+         (GetU64(cell, QPW_CELL_DISPLAY_FLAGS) & ~kMidMasks[sets]) | fields.flagsToAlignment);
+  PutU16(cell, QPW_CELL_ATTRIBUTES,
+         (GetU16(cell, QPW_CELL_ATTRIBUTES) & ~attributesMask) | fields.attributes);
+}
+
+// The fields of a number that leaves no style record: none.
+constexpr StyleFields kNoStyleFields = {};
 
 // The distance from one style record to the next. Notebooks written with
 // version word 0x1001 may still carry 12-byte style bodies, so the first style
@@ -122,7 +228,7 @@ void ApplyAlignmentByte(uint8_t alignment, FilterState *st) {
 // Measured once per table and kept in styleStep.
 uint32_t StyleRecordStep(FilterState *st) {
   StyleStep &cache = st->styleStep;
-  if (cache.step != 0 && cache.tablePos == st->styleTablePos && cache.fileId == st->fileId) {
+  if (StyleStepKnown(st)) {
     return cache.step;
   }
   LocalSeek(st->file, static_cast<int32_t>(st->styleTablePos), kSeekSet);
@@ -138,13 +244,15 @@ uint32_t StyleRecordStep(FilterState *st) {
   return cache.step;
 }
 
-}  // namespace
+uint32_t StylePos(uint16_t styleNumber, uint32_t step, const FilterState *st) {
+  return st->styleTablePos + (static_cast<uint32_t>(styleNumber) - 1u) * step;
+}
 
-void ResolveStyle(uint16_t styleNumber, FilterState *st) {
+// ResolveStyle by the seeks and reads themselves.
+QPW_COLD void ResolveStyleBySeeking(uint16_t styleNumber, FilterState *st) {
   LocalFile *file = st->file;
   const uint32_t back = LocalTell(file);
-  const uint32_t step = StyleRecordStep(st);
-  const uint32_t pos = st->styleTablePos + (static_cast<uint32_t>(styleNumber) - 1u) * step;
+  const uint32_t pos = StylePos(styleNumber, StyleRecordStep(st), st);
   LocalSeek(file, static_cast<int32_t>(pos), kSeekSet);
   const uint16_t type = LocalGetWord(file);
   LocalGetWord(file);  // body length: the layout is fixed
@@ -152,14 +260,119 @@ void ResolveStyle(uint16_t styleNumber, FilterState *st) {
     const auto format = static_cast<uint8_t>(LocalGetByte(file));
     const auto alignment = static_cast<uint8_t>(LocalGetByte(file));
     LocalSeek(file, kStyleFontOffset - 2, kSeekCurrent);
-    const uint16_t font = static_cast<uint8_t>(LocalGetByte(file));
-    ApplyFormatByte(format, st);
-    ApplyAlignmentByte(alignment, st);
-    if (font >= 1 && font <= kMaxFonts) {
-      PutU16(st->dataCell, QPW_CELL_ATTRIBUTES, st->fontFlags[font - 1]);
-    }
+    const auto font = static_cast<uint8_t>(LocalGetByte(file));
+    ApplyStyleFields(KeptStyle(styleNumber, format, alignment, font, st), st);
   }
   LocalSeek(file, static_cast<int32_t>(back), kSeekSet);
+}
+
+// The fields of style `styleNumber` when its record's bytes can be taken from
+// a kept page (LocalLookAt) with the step known; nullptr when the caller must
+// seek to the record itself.
+inline const StyleFields *StyleInPlace(uint16_t styleNumber, FilterState *st) {
+  if (!StyleStepKnown(st)) {
+    return nullptr;
+  }
+  const uint32_t pos = StylePos(styleNumber, st->styleStep.step, st);
+  const uint8_t *record = LocalLookAt(st->file, pos, kStyleReadBytes);
+  if (record == nullptr) {
+    return nullptr;
+  }
+  if (GetU16(record, 0) != kRecStyle) {
+    return &kNoStyleFields;
+  }
+  return &KeptStyle(styleNumber, record[kRecordHeaderSize], record[kRecordHeaderSize + 1],
+                    record[kRecordHeaderSize + kStyleFontOffset], st);
+}
+
+// The fields of style `styleNumber` when its record stands in a page that
+// holds it alone and its slot holds its fields, with the look-up's marks made
+// (LocalLookAtAlone's conditions and marks); nullptr, with nothing changed,
+// otherwise. It calls nothing: the slow roads are its caller's.
+inline const StyleFields *KeptStyleAlone(uint16_t styleNumber, FilterState *st) {
+  if (!StyleStepKnown(st)) {
+    return nullptr;
+  }
+  const uint32_t pos = StylePos(styleNumber, st->styleStep.step, st);
+  LocalFile *file = st->file;
+  LocalPages *pages = file->pages;
+  if (pages == nullptr || file->bytesLeft <= 0) {
+    return nullptr;
+  }
+  const uint16_t kept = LocalPageHint(pages, pos);
+  const uint16_t current = pages->current;
+  const LocalPage &page = pages->page[kept];
+  const uint32_t offset = pos - page.pos;
+  if (!LocalPageHoldsAlone(pages, kept, pos) || page.held - offset < kStyleReadBytes ||
+      pages->page[current].data != file->page) {
+    return nullptr;
+  }
+  const uint8_t *record = page.data + offset;
+  const StyleFields &fields = st->styleSlots[styleNumber & (kStyleSlots - 1)];
+  if (GetU16(record, 0) != kRecStyle ||
+      (fields.key & (kStyleBytesMask | kStyleKept)) !=
+          (StyleBytes(record[kRecordHeaderSize], record[kRecordHeaderSize + 1],
+                      record[kRecordHeaderSize + kStyleFontOffset]) |
+           kStyleKept)) {
+    return nullptr;
+  }
+  // The look-up's marks, as LocalLookAtAlone makes them.
+  if (kept != current) {
+    file->atEnd = false;
+    pages->page[kept].served = 1;
+    pages->page[current].served = 1;
+    pages->previous = kept;
+  }
+  return &fields;
+}
+
+// The initial values of a number's data cell of `kind` with the style's
+// fields over them, in one set of stores: the initial values are 0 but for
+// the alignment, right.
+void SetNumberDisplayFields(uint16_t kind, const StyleFields &fields, FilterState *st) {
+  static_assert(QPW_ALIGN_RIGHT == 1, "the alignment's initial value is bit 0");
+  uint8_t *cell = st->dataCell;
+  const uint32_t sets = fields.key >> kSetsShift;
+  const uint64_t rightUnlessSet = static_cast<uint64_t>(QPW_ALIGN_RIGHT & ~(sets >> 2))
+                                  << kAlignmentShift;
+  PutU16(cell, QPW_CELL_SIZE_FIELD, QPW_DATA_CELL_SIZE);
+  PutU16(cell, QPW_CELL_KIND, kind);
+  PutU16(cell, QPW_CELL_DISPLAY_TYPE, fields.displayType);
+  PutU64(cell, QPW_CELL_DISPLAY_FLAGS, fields.flagsToAlignment | rightUnlessSet);
+  PutU16(cell, QPW_CELL_ATTRIBUTES, fields.attributes);
+}
+
+QPW_COLD void SetStyledNumberDisplaySlowly(uint16_t kind, uint16_t styleNumber, FilterState *st) {
+  if (const StyleFields *fields = StyleInPlace(styleNumber, st)) {
+    SetNumberDisplayFields(kind, *fields, st);
+    return;
+  }
+  SetInitialDataCell(kind, st);
+  ResolveStyleBySeeking(styleNumber, st);
+}
+
+}  // namespace
+
+void ResolveStyle(uint16_t styleNumber, FilterState *st) {
+  // With the step known, the record's bytes mostly stand in a kept page: they
+  // are taken from there, with the reader left as the seeks would leave it.
+  if (const StyleFields *fields = KeptStyleAlone(styleNumber, st)) {
+    ApplyStyleFields(*fields, st);
+    return;
+  }
+  if (const StyleFields *fields = StyleInPlace(styleNumber, st)) {
+    ApplyStyleFields(*fields, st);
+    return;
+  }
+  ResolveStyleBySeeking(styleNumber, st);
+}
+
+void SetStyledNumberDisplay(uint16_t kind, uint16_t styleNumber, FilterState *st) {
+  if (const StyleFields *fields = KeptStyleAlone(styleNumber, st)) {
+    SetNumberDisplayFields(kind, *fields, st);
+    return;
+  }
+  SetStyledNumberDisplaySlowly(kind, styleNumber, st);
 }
 
 }  // namespace qpw
