@@ -57,21 +57,34 @@ void BeginSheet(NotebookModel *m) {
   m->sheet.measure = nullptr;
 }
 
+// Forgets the row's cells, keeping their storage for the next row.
+void ClearRow(NotebookModel *m) {
+  for (size_t i = 0; i < m->rowEnd; ++i) {
+    DocCell &c = m->cells[i];
+    c.kind = CellKind::kNone;
+    c.fields = DataCellFields{};
+    c.text.clear();
+    c.shown.clear();
+    c.alignment = 0;
+    c.attributes = 0;
+  }
+  m->rowEnd = 0;
+  m->rowHasCells = false;
+}
+
 void FlushRow(NotebookModel *m) {
   if (!m->rowHasCells) {
     return;
   }
-  size_t end = m->cells.size();
+  size_t end = m->rowEnd;
   while (end > 0 && IsBlank(m->cells[end - 1])) {
     --end;
   }
-  m->cells.resize(end);
-  const RowCells row{m->row, m->cells};
+  const RowCells row{m->row, CellSpan{m->cells.data(), end}};
   for (Writer *w : m->writers) {
     w->Row(m->sheet, row);
   }
-  m->cells.clear();
-  m->rowHasCells = false;
+  ClearRow(m);
 }
 
 // Places the cell delivered since the last break; blank ones only take
@@ -88,6 +101,7 @@ void PlacePending(NotebookModel *m) {
     if (m->cells.size() <= index) {
       m->cells.resize(index + 1);
     }
+    m->rowEnd = std::max<size_t>(m->rowEnd, index + 1);
     std::swap(m->cells[index], cell);
     m->rowHasCells = true;
   }
@@ -110,8 +124,7 @@ void StartSection(uint16_t type, NotebookModel *m) {
   ++m->sections;
   m->row = 0;
   m->column = 0;
-  m->cells.clear();
-  m->rowHasCells = false;
+  ClearRow(m);
   m->pending.kind = CellKind::kNone;
   m->pendingText.clear();
 }

@@ -35,7 +35,10 @@ struct NotebookModel {
   uint32_t hostLast = 255;
   uint32_t row = 0;
   uint32_t column = 0;
+  // The row's cells from the sheet's first column shown; those past
+  // rowEnd are undelivered. Cells keep their storage from row to row.
   std::vector<DocCell> cells;
+  size_t rowEnd = 0;
   bool rowHasCells = false;
   DocCell pending;
   std::string pendingText;  // bytes of the text cell being joined
