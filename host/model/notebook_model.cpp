@@ -1,6 +1,7 @@
 #include "host/model/notebook_model.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 #include "qpwfilter.h"
@@ -199,16 +200,32 @@ void OnBreak(uint32_t kind, NotebookModel *m) {
 
 std::string ColumnName(uint32_t column) {
   std::string letters;
-  int64_t n = column;
-  while (n >= 0) {
-    letters.insert(letters.begin(), static_cast<char>('A' + n % 26));
-    n = n / 26 - 1;
-  }
+  AppendColumnName(column, &letters);
   return letters;
 }
 
 std::string CellAddress(uint32_t column, uint32_t row) {
-  return ColumnName(column) + std::to_string(static_cast<uint64_t>(row) + 1);
+  std::string address;
+  AppendCellAddress(column, row, &address);
+  return address;
+}
+
+void AppendColumnName(uint32_t column, std::string *out) {
+  char letters[8];
+  char *first = letters + sizeof letters;
+  int64_t n = column;
+  while (n >= 0) {
+    *--first = static_cast<char>('A' + n % 26);
+    n = n / 26 - 1;
+  }
+  out->append(first, letters + sizeof letters);
+}
+
+void AppendCellAddress(uint32_t column, uint32_t row, std::string *out) {
+  AppendColumnName(column, out);
+  char digits[24];
+  const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(row) + 1);
+  out->append(digits, r.ptr);
 }
 
 std::string CellText(const DocCell &c, ValueForm form, uint32_t originDay) {
@@ -216,6 +233,15 @@ std::string CellText(const DocCell &c, ValueForm form, uint32_t originDay) {
     return c.shown;
   }
   return RawText(c.fields, originDay);
+}
+
+std::string_view CellTextView(const DocCell &c, ValueForm form, uint32_t originDay,
+                              std::string *scratch) {
+  if (form == ValueForm::kShown || c.kind == CellKind::kText) {
+    return c.shown;
+  }
+  *scratch = RawText(c.fields, originDay);
+  return *scratch;
 }
 
 CellType TypeOf(const DocCell &c) {

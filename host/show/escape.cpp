@@ -99,43 +99,70 @@ std::string EscapeHtml(std::string_view utf8, bool attribute) {
 
 }  // namespace
 
-std::string CsvField(std::string_view utf8) {
-  if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
-    return std::string(utf8);
-  }
-  std::string out = "\"";
+void AppendCsvField(std::string_view utf8, std::string *out) {
+  bool quoted = false;
   for (char c : utf8) {
-    out += c;
+    quoted = quoted || c == ',' || c == '"' || c == '\r' || c == '\n';
+  }
+  if (!quoted) {
+    out->append(utf8);
+    return;
+  }
+  *out += '"';
+  for (char c : utf8) {
+    *out += c;
     if (c == '"') {
-      out += '"';
+      *out += '"';
     }
   }
-  out += '"';
+  *out += '"';
+}
+
+std::string CsvField(std::string_view utf8) {
+  std::string out;
+  AppendCsvField(utf8, &out);
   return out;
 }
 
-std::string JsonText(std::string_view utf8) {
-  std::string out = "\"";
+void AppendJsonText(std::string_view utf8, std::string *out) {
+  std::string &o = *out;
+  o += '"';
   for (size_t i = 0; i < utf8.size();) {
+    // Printable ASCII but the quote and the backslash stands as it is.
+    size_t plain = i;
+    while (plain < utf8.size() && utf8[plain] >= 0x20 && utf8[plain] < 0x7F && utf8[plain] != '"' &&
+           utf8[plain] != '\\') {
+      ++plain;
+    }
+    o.append(utf8.substr(i, plain - i));
+    i = plain;
+    if (i == utf8.size()) {
+      break;
+    }
     char32_t cp = NextCodePoint(utf8, i);
     if (cp == '"' || cp == '\\') {
-      out += '\\';
-      out += static_cast<char>(cp);
+      o += '\\';
+      o += static_cast<char>(cp);
     } else if (cp == '\n') {
-      out += "\\n";
+      o += "\\n";
     } else if (cp == '\r') {
-      out += "\\r";
+      o += "\\r";
     } else if (cp == '\t') {
-      out += "\\t";
+      o += "\\t";
     } else if (IsControl(cp)) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
-      out += buf;
+      o += buf;
     } else {
-      AppendUtf8(cp, out);
+      AppendUtf8(cp, o);
     }
   }
-  out += '"';
+  o += '"';
+}
+
+std::string JsonText(std::string_view utf8) {
+  std::string out;
+  AppendJsonText(utf8, &out);
   return out;
 }
 

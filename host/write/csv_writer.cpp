@@ -35,7 +35,7 @@ struct CsvRows {
         line += ',';
       }
       if (i < row.cells.size()) {
-        line += CsvField(CellText(row.cells[i], values, dateOrigin));
+        AppendCsvField(CellTextView(row.cells[i], values, dateOrigin, &scratch), &line);
       }
     }
     line += "\r\n";
@@ -44,6 +44,7 @@ struct CsvRows {
   }
 
   std::string line;
+  std::string scratch;
 };
 
 class CsvWriter : public Writer {
