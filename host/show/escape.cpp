@@ -1,9 +1,10 @@
 #include "host/show/escape.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+
+#include "host/show/decimal_digits.h"
 
 namespace qpwhost {
 
@@ -198,9 +199,7 @@ std::string JsonDouble(double v) {
   if (std::isinf(v)) {
     return v < 0 ? "\"-inf\"" : "\"inf\"";
   }
-  char buf[32];
-  auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
+  return ShortestText(v);
 }
 
 }  // namespace qpwhost

@@ -1,6 +1,5 @@
 #include "host/show/value_format.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "host/show/date_format.h"
+#include "host/show/decimal_digits.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {
@@ -155,92 +155,6 @@ std::string ScientificText(double value, unsigned decimals) {
   return text + Print("E%+03d", exponent);
 }
 
-// The significant digits of a magnitude (no trailing zero) and the power of
-// ten of the first.
-struct ShortDigits {
-  char digits[24];
-  int count = 0;
-  int exponent = 0;
-};
-
-// The digits of the shortest text that reads back as `magnitude` (finite,
-// normal). False when it needs more than 15: when it needs no more, they
-// are also its rounding to 15 digits, since a double lies well within half a
-// unit in the 15th digit of any text that reads back as it.
-bool ShortestDigits(double magnitude, ShortDigits *d) {
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf - 1, magnitude);
-  *r.ptr = '\0';
-  const char *end = r.ptr;
-  const char *mark = std::find(static_cast<const char *>(buf), end, 'e');
-  int exponent = mark == end ? 0 : std::atoi(mark + 1);
-  // Digits before the point move the first digit's power up, zeros after it
-  // before the first digit move it down.
-  int beforePoint = 0;
-  bool afterPoint = false;
-  d->count = 0;
-  int leadingZeros = 0;
-  for (const char *p = buf; p != mark; ++p) {
-    if (*p == '.') {
-      afterPoint = true;
-      continue;
-    }
-    if (d->count == 0 && *p == '0') {
-      leadingZeros += afterPoint ? 1 : 0;
-      continue;
-    }
-    if (d->count == static_cast<int>(sizeof d->digits)) {
-      return false;
-    }
-    d->digits[d->count++] = *p;
-    beforePoint += afterPoint ? 0 : 1;
-  }
-  while (d->count > 0 && d->digits[d->count - 1] == '0') {
-    --d->count;
-  }
-  d->exponent = exponent + (beforePoint > 0 ? beforePoint - 1 : -leadingZeros - 1);
-  return d->count > 0 && d->count <= 15;
-}
-
-// printf's "%.15g" of digits that need no rounding, with "E" for "e": fixed
-// from 10^-4 to below 10^15, else d.dddE+XX.
-std::string GeneralLayout(bool negative, const ShortDigits &d) {
-  char buf[48];
-  char *p = buf;
-  if (negative) {
-    *p++ = '-';
-  }
-  const int x = d.exponent;
-  if (x < -4 || x >= 15) {
-    *p++ = d.digits[0];
-    if (d.count > 1) {
-      *p++ = '.';
-      p = std::copy(d.digits + 1, d.digits + d.count, p);
-    }
-    *p++ = 'E';
-    *p++ = x < 0 ? '-' : '+';
-    const int magnitude = x < 0 ? -x : x;
-    if (magnitude < 10) {
-      *p++ = '0';
-    }
-    p = std::to_chars(p, buf + sizeof buf, magnitude).ptr;
-  } else if (x >= 0) {
-    for (int i = 0; i <= x; ++i) {
-      *p++ = i < d.count ? d.digits[i] : '0';
-    }
-    if (d.count > x + 1) {
-      *p++ = '.';
-      p = std::copy(d.digits + x + 1, d.digits + d.count, p);
-    }
-  } else {
-    *p++ = '0';
-    *p++ = '.';
-    p = std::fill_n(p, -x - 1, '0');
-    p = std::copy(d.digits, d.digits + d.count, p);
-  }
-  return std::string(buf, p);
-}
-
 }  // namespace
 
 DataCellFields DecodeDataCell(const uint8_t *record) {
@@ -265,10 +179,10 @@ std::string GeneralText(double value) {
   if (value == 0) {
     return "0";
   }
-  ShortDigits d;
+  DecimalDigits d;
   // A subnormal value holds fewer digits than its shortest text shows.
   if (std::fabs(value) < std::numeric_limits<double>::min() ||
-      !ShortestDigits(std::fabs(value), &d)) {
+      !FifteenDigits(std::fabs(value), &d)) {
     // As printf's "%.15g".
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
@@ -279,7 +193,8 @@ std::string GeneralText(double value) {
     }
     return text;
   }
-  return GeneralLayout(value < 0, d);
+  // As printf's "%.15g": fixed from 10^-4 to below 10^15.
+  return DigitsText(value < 0, d, d.exponent < -4 || d.exponent >= 15, 'E');
 }
 
 std::string FormatValue(double value, uint16_t displayType, uint32_t flags, uint16_t precision,
