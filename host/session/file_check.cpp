@@ -29,7 +29,8 @@ constexpr uint64_t kLongStride = 65536;
 // whole: `b[pos]` for pos < size().
 class Bytes {
  public:
-  Bytes(const std::vector<uint8_t> *all) : all_(all), size_(all->size()) {}
+  Bytes(const std::vector<uint8_t> *all)
+      : size_(all->size()), held_(all->size()), data_(all->data()) {}
   Bytes(int fd, uint64_t size) : fd_(fd), size_(size) {}
 
   uint64_t size() const { return size_; }
@@ -37,19 +38,31 @@ class Bytes {
   const std::string &error() const { return error_; }
 
   uint8_t operator[](uint64_t pos) {
-    if (all_ != nullptr) {
-      return (*all_)[static_cast<size_t>(pos)];
-    }
-    if (pos < start_ || pos >= start_ + held_) {
+    if (pos - start_ >= held_) {
       Fill(pos);
     }
-    return pos - start_ < held_ ? window_[static_cast<size_t>(pos - start_)] : 0;
+    return pos - start_ < held_ ? data_[pos - start_] : 0;
+  }
+
+  // The little-endian word at pos, from the window at once where it holds
+  // both bytes.
+  uint16_t Word(uint64_t pos) {
+    const uint64_t at = pos - start_;
+    if (at < held_ && held_ - at >= 2) {
+      return static_cast<uint16_t>(data_[at] | (data_[at + 1] << 8));
+    }
+    const uint8_t low = (*this)[pos];
+    return static_cast<uint16_t>(low | ((*this)[pos + 1] << 8));
   }
 
  private:
   void Fill(uint64_t pos) {
+    if (fd_ < 0) {
+      return;  // bytes in memory: nothing past them
+    }
     start_ = pos;
     held_ = 0;
+    data_ = window_;
     while (held_ < sizeof window_) {
       ssize_t n =
           pread(fd_, window_ + held_, sizeof window_ - held_, static_cast<off_t>(pos + held_));
@@ -66,17 +79,17 @@ class Bytes {
     }
   }
 
-  const std::vector<uint8_t> *all_ = nullptr;
   int fd_ = -1;
   uint64_t size_ = 0;
-  uint8_t window_[65536];
-  uint64_t start_ = 0;
+  uint64_t start_ = 0;  // file position of data_[0]
   size_t held_ = 0;
+  const uint8_t *data_ = nullptr;
+  uint8_t window_[65536];
   std::string error_;
 };
 
 uint16_t WordAt(Bytes &b, uint64_t pos) {
-  return static_cast<uint16_t>(b[pos] | (b[pos + 1] << 8));
+  return b.Word(pos);
 }
 
 FileCheck Problem(FileProblem problem, std::string cause) {
