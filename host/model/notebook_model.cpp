@@ -89,23 +89,31 @@ void FlushRow(NotebookModel *m) {
 }
 
 // Places the cell delivered since the last break; blank ones only take
-// their position. The pending cell is reused, not made anew, for every cell.
+// their position. Its texts are made in the row's cell, whose storage is
+// reused from row to row.
 void PlacePending(NotebookModel *m) {
   DocCell &cell = m->pending;
-  if (cell.kind == CellKind::kText) {
-    cell.text = CodePageToUtf8(m->pendingText, m->codePage);
-    cell.shown = cell.text;
-  }
-  m->pendingText.clear();
   const uint32_t index = m->column - m->sheet.firstColumn;
   if (!IsBlank(cell) && m->column >= m->sheet.firstColumn && index < m->sheet.columnCount) {
     if (m->cells.size() <= index) {
       m->cells.resize(index + 1);
     }
     m->rowEnd = std::max<size_t>(m->rowEnd, index + 1);
-    std::swap(m->cells[index], cell);
+    DocCell &slot = m->cells[index];
+    slot.kind = cell.kind;
+    slot.fields = cell.fields;
+    slot.alignment = cell.alignment;
+    slot.attributes = cell.attributes;
+    if (cell.kind == CellKind::kText) {
+      slot.text = CodePageToUtf8(m->pendingText, m->codePage);
+      slot.shown = slot.text;
+    } else {
+      slot.text.clear();
+      slot.shown = ShownText(cell.fields, m->pendingOrigin);
+    }
     m->rowHasCells = true;
   }
+  m->pendingText.clear();
   cell.kind = CellKind::kNone;
 }
 
@@ -156,14 +164,9 @@ void OnDataCell(const DataCellFields &cell, NotebookModel *m) {
   c.kind = cell.kind == QPW_CELL_INTEGER ? CellKind::kInteger
            : cell.kind == QPW_CELL_FLOAT ? CellKind::kFloat
                                          : CellKind::kEmpty;
-  c.text.clear();
-  if (c.kind == CellKind::kEmpty) {
-    c.shown.clear();
-  } else {
-    c.shown = ShownText(cell, m->dateOrigin);
-  }
   c.alignment = cell.alignment;
   c.attributes = cell.attributes;
+  m->pendingOrigin = m->dateOrigin;
   m->pendingText.clear();
 }
 

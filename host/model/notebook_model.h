@@ -40,8 +40,12 @@ struct NotebookModel {
   std::vector<DocCell> cells;
   size_t rowEnd = 0;
   bool rowHasCells = false;
+  // The cell delivered since the last break: its kind and fields (texts are
+  // made when it is placed), the date origin it came under, and the bytes of
+  // a text cell being joined.
   DocCell pending;
-  std::string pendingText;  // bytes of the text cell being joined
+  uint32_t pendingOrigin = 0;
+  std::string pendingText;
 };
 
 // Starts a model that feeds `writers`, reading notebook text in `codePage`

@@ -20,10 +20,24 @@ namespace {
 // places, whole numbers around 2^53 and the powers of ten, the ends of the
 // range and the subnormals.
 std::vector<double> Values() {
-  std::vector<double> values = {0.1,    0.5,     1e15,   1e16,    1e20,   1e21,    1e22,
-                                1e23,   1e-4,    1e-5,   1e-7,    123456, 9007199254740993.0,
-                                5e-324, 1.7976931348623157e308, 2.2250738585072014e-308,
-                                999999999999999.9,   0.30000000000000004};
+  std::vector<double> values = {0.1,
+                                0.5,
+                                1e15,
+                                1e16,
+                                1e20,
+                                1e21,
+                                1e22,
+                                1e23,
+                                1e-4,
+                                1e-5,
+                                1e-7,
+                                123456,
+                                9007199254740993.0,
+                                5e-324,
+                                1.7976931348623157e308,
+                                2.2250738585072014e-308,
+                                999999999999999.9,
+                                0.30000000000000004};
   std::mt19937_64 random(42);
   for (int i = 0; i < 300000; ++i) {
     const uint64_t bits = random();
