@@ -44,15 +44,10 @@ class Bytes {
     return pos - start_ < held_ ? data_[pos - start_] : 0;
   }
 
-  // The little-endian word at pos, from the window at once where it holds
-  // both bytes.
-  uint16_t Word(uint64_t pos) {
+  // The n bytes at pos where the window holds them all, else nullptr.
+  const uint8_t *Held(uint64_t pos, size_t n) const {
     const uint64_t at = pos - start_;
-    if (at < held_ && held_ - at >= 2) {
-      return static_cast<uint16_t>(data_[at] | (data_[at + 1] << 8));
-    }
-    const uint8_t low = (*this)[pos];
-    return static_cast<uint16_t>(low | ((*this)[pos + 1] << 8));
+    return at <= held_ && held_ - at >= n ? data_ + at : nullptr;
   }
 
  private:
@@ -89,7 +84,17 @@ class Bytes {
 };
 
 uint16_t WordAt(Bytes &b, uint64_t pos) {
-  return b.Word(pos);
+  if (const uint8_t *p = b.Held(pos, 2)) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+  }
+  const uint8_t low = b[pos];
+  return static_cast<uint16_t>(low | (b[pos + 1] << 8));
+}
+
+// Whether a record of this type is stepped over by its length alone.
+bool PlainRecord(uint16_t type) {
+  return type != kEndOfFileRecord && type != kFixedRecord && type != kGraphEndRecord &&
+         type != kLongRecord;
 }
 
 FileCheck Problem(FileProblem problem, std::string cause) {
@@ -189,6 +194,16 @@ FileCheck Classify(Bytes &b) {
   // Every step moves on by at least a record header, so the walk ends.
   uint64_t pos = 6;
   while (true) {
+    // Most records are plain and stand wholly in the window: stepped over
+    // from it at once.
+    if (const uint8_t *h = b.Held(pos, 4)) {
+      const uint16_t type = static_cast<uint16_t>(h[0] | (h[1] << 8));
+      const uint64_t next = pos + 4 + static_cast<uint16_t>(h[2] | (h[3] << 8));
+      if (PlainRecord(type) && next <= b.size()) {
+        pos = next;
+        continue;
+      }
+    }
     if (pos == b.size()) {
       check.problem = FileProblem::kTruncated;
       check.cause = "truncated notebook: it ends after " + std::to_string(pos) +

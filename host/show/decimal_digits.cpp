@@ -19,14 +19,19 @@ constexpr double kFifteenDigits = 1e15;
 
 // The digits of a whole number below 10^15, its trailing zeros dropped.
 void SetDigits(uint64_t n, int places, DecimalDigits *d) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, n);
-  const int length = static_cast<int>(r.ptr - buf);
-  d->count = length;
-  while (d->count > 1 && buf[d->count - 1] == '0') {
-    --d->count;
+  int length = 0;
+  while (n % 10 == 0) {
+    n /= 10;
+    --places;
   }
-  std::copy(buf, buf + d->count, d->digits);
+  char reversed[24];
+  for (; n != 0; n /= 10) {
+    reversed[length++] = static_cast<char>('0' + n % 10);
+  }
+  for (int i = 0; i < length; ++i) {
+    d->digits[i] = reversed[length - 1 - i];
+  }
+  d->count = length;
   d->exponent = length - 1 - places;
 }
 
@@ -42,9 +47,10 @@ bool ScaledDigits(double magnitude, DecimalDigits *d) {
     if (scaled >= kFifteenDigits) {
       return false;
     }
-    const double n = std::nearbyint(scaled);
-    if (n != 0 && n / kPowersOfTen[k] == magnitude) {
-      SetDigits(static_cast<uint64_t>(n), k, d);
+    // The nearest whole number, as a candidate only: the check is exact.
+    const uint64_t n = static_cast<uint64_t>(scaled + 0.5);
+    if (n != 0 && static_cast<double>(n) / kPowersOfTen[k] == magnitude) {
+      SetDigits(n, k, d);
       return true;
     }
   }
@@ -124,7 +130,9 @@ std::string DigitsText(bool negative, const DecimalDigits &d, bool scientific, c
     *p++ = d.digits[0];
     if (d.count > 1) {
       *p++ = '.';
-      p = std::copy(d.digits + 1, d.digits + d.count, p);
+      for (int i = 1; i < d.count; ++i) {
+        *p++ = d.digits[i];
+      }
     }
     *p++ = exponentMark;
     *p++ = x < 0 ? '-' : '+';
@@ -139,13 +147,19 @@ std::string DigitsText(bool negative, const DecimalDigits &d, bool scientific, c
     }
     if (d.count > x + 1) {
       *p++ = '.';
-      p = std::copy(d.digits + x + 1, d.digits + d.count, p);
+      for (int i = x + 1; i < d.count; ++i) {
+        *p++ = d.digits[i];
+      }
     }
   } else {
     *p++ = '0';
     *p++ = '.';
-    p = std::fill_n(p, -x - 1, '0');
-    p = std::copy(d.digits, d.digits + d.count, p);
+    for (int i = 0; i < -x - 1; ++i) {
+      *p++ = '0';
+    }
+    for (int i = 0; i < d.count; ++i) {
+      *p++ = d.digits[i];
+    }
   }
   return std::string(buf, p);
 }

@@ -39,13 +39,10 @@ std::string Print(const char *format, Args... args) {
 }
 
 std::optional<std::string> NonFiniteText(double value) {
-  if (std::isnan(value)) {
-    return std::string("NaN");
+  if (std::isfinite(value)) {
+    return std::nullopt;
   }
-  if (std::isinf(value)) {
-    return std::string(value < 0 ? "-Inf" : "Inf");
-  }
-  return std::nullopt;
+  return std::string(std::isnan(value) ? "NaN" : value < 0 ? "-Inf" : "Inf");
 }
 
 // Inserts "," between groups of three digits of the integer part.
