@@ -158,9 +158,11 @@ void OnQueryHost(uint32_t first, uint32_t last, NotebookModel *m) {
   m->column = std::max(m->column, m->hostFirst);
 }
 
-void OnDataCell(const DataCellFields &cell, NotebookModel *m) {
+// The record is decoded into the pending cell in place.
+void OnDataCell(const uint8_t *record, NotebookModel *m) {
   DocCell &c = m->pending;
-  c.fields = cell;
+  DecodeDataCell(record, &c.fields);
+  const DataCellFields &cell = c.fields;
   c.kind = cell.kind == QPW_CELL_INTEGER ? CellKind::kInteger
            : cell.kind == QPW_CELL_FLOAT ? CellKind::kFloat
                                          : CellKind::kEmpty;
@@ -269,6 +271,11 @@ DocColumn ShownColumn(const SheetInfo &sheet, uint32_t index) {
 void StartModel(const std::vector<Writer *> &writers, CodePage *codePage, NotebookModel *m) {
   *m = NotebookModel{};
   m->writers = writers;
+  for (Writer *w : writers) {
+    if (w->SeesCalls()) {
+      m->callWriters.push_back(w);
+    }
+  }
   m->codePage = codePage;
   m->dateOrigin = QPW_DATE_ORIGIN_JULIAN_DAY;
 }
@@ -294,7 +301,7 @@ void EndSection(NotebookModel *m) {
 }
 
 void ApplyCall(const HostCall &call, NotebookModel *m) {
-  for (Writer *w : m->writers) {
+  for (Writer *w : m->callWriters) {
     w->Call(call);
   }
   switch (call.id) {
@@ -324,7 +331,7 @@ void ApplyCall(const HostCall &call, NotebookModel *m) {
       break;
     case SO_EMIT_DATA_CELL:
       if (call.record.size() >= QPW_DATA_CELL_SIZE) {
-        OnDataCell(DecodeDataCell(call.record.data()), m);
+        OnDataCell(call.record.data(), m);
       }
       break;
     case SO_EMIT_TEXT_CELL:

@@ -15,6 +15,7 @@ namespace qpwhost {
 
 struct NotebookModel {
   std::vector<Writer *> writers;
+  std::vector<Writer *> callWriters;      // those of the writers that see every call
   CodePage *codePage = nullptr;           // notebook text to UTF-8
   const SheetMeasure *measure = nullptr;  // handed to writers that ask for it
 

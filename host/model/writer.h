@@ -94,6 +94,9 @@ class Writer {
   virtual ~Writer() = default;
   // True when BeginSheet must carry the sheet's measure.
   virtual bool NeedsMeasure() const { return false; }
+  // True when Call must see every routine call (false spares the reading a
+  // call per routine call).
+  virtual bool SeesCalls() const { return false; }
   // Every routine call of the reading, once its answer is set.
   virtual void Call(const HostCall &) {}
   virtual void BeginNotebook(const NotebookInfo &) {}

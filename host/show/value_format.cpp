@@ -156,17 +156,21 @@ std::string ScientificText(double value, unsigned decimals) {
 
 DataCellFields DecodeDataCell(const uint8_t *record) {
   DataCellFields f;
-  f.kind = GetU16(record + QPW_CELL_KIND);
-  f.displayType = GetU16(record + QPW_CELL_DISPLAY_TYPE);
-  f.flags = GetU32(record + QPW_CELL_DISPLAY_FLAGS);
-  f.precision = GetU16(record + QPW_CELL_PRECISION);
-  f.alignment = GetU16(record + QPW_CELL_ALIGNMENT);
-  f.attributes = GetU16(record + QPW_CELL_ATTRIBUTES);
-  f.intValue = static_cast<int32_t>(GetU32(record + QPW_CELL_VALUE));
+  DecodeDataCell(record, &f);
+  return f;
+}
+
+void DecodeDataCell(const uint8_t *record, DataCellFields *f) {
+  f->kind = GetU16(record + QPW_CELL_KIND);
+  f->displayType = GetU16(record + QPW_CELL_DISPLAY_TYPE);
+  f->flags = GetU32(record + QPW_CELL_DISPLAY_FLAGS);
+  f->precision = GetU16(record + QPW_CELL_PRECISION);
+  f->alignment = GetU16(record + QPW_CELL_ALIGNMENT);
+  f->attributes = GetU16(record + QPW_CELL_ATTRIBUTES);
+  f->intValue = static_cast<int32_t>(GetU32(record + QPW_CELL_VALUE));
   uint64_t bits = GetU32(record + QPW_CELL_VALUE) |
                   (static_cast<uint64_t>(GetU32(record + QPW_CELL_VALUE + 4)) << 32);
-  std::memcpy(&f.floatValue, &bits, sizeof f.floatValue);
-  return f;
+  std::memcpy(&f->floatValue, &bits, sizeof f->floatValue);
 }
 
 std::string GeneralText(double value) {

@@ -21,6 +21,7 @@ struct DataCellFields {
 
 // Decodes the QPW_DATA_CELL_SIZE bytes of a DataCell record.
 DataCellFields DecodeDataCell(const uint8_t *record);
+void DecodeDataCell(const uint8_t *record, DataCellFields *fields);
 
 // Decimal places shown at most; larger precisions are cut to this.
 constexpr unsigned kMaxDecimals = 15;
