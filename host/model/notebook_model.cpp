@@ -109,7 +109,7 @@ void PlacePending(NotebookModel *m) {
       slot.shown = slot.text;
     } else {
       slot.text.clear();
-      slot.shown = ShownText(cell.fields, m->pendingOrigin);
+      SetShownText(cell.fields, m->pendingOrigin, &slot.shown);
     }
     m->rowHasCells = true;
   }

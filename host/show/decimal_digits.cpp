@@ -19,19 +19,12 @@ constexpr double kFifteenDigits = 1e15;
 
 // The digits of a whole number below 10^15, its trailing zeros dropped.
 void SetDigits(uint64_t n, int places, DecimalDigits *d) {
-  int length = 0;
-  while (n % 10 == 0) {
-    n /= 10;
-    --places;
-  }
-  char reversed[24];
-  for (; n != 0; n /= 10) {
-    reversed[length++] = static_cast<char>('0' + n % 10);
-  }
-  for (int i = 0; i < length; ++i) {
-    d->digits[i] = reversed[length - 1 - i];
-  }
+  const auto r = std::to_chars(d->digits, d->digits + sizeof d->digits, n);
+  const int length = static_cast<int>(r.ptr - d->digits);
   d->count = length;
+  while (d->count > 1 && d->digits[d->count - 1] == '0') {
+    --d->count;
+  }
   d->exponent = length - 1 - places;
 }
 
@@ -119,9 +112,8 @@ std::string ShortestText(double value) {
   return DigitsText(value < 0, d, scientific < fixed, 'e');
 }
 
-std::string DigitsText(bool negative, const DecimalDigits &d, bool scientific, char exponentMark) {
-  char buf[48];
-  char *p = buf;
+char *WriteDigits(bool negative, const DecimalDigits &d, bool scientific, char exponentMark,
+                  char *p) {
   if (negative) {
     *p++ = '-';
   }
@@ -140,7 +132,7 @@ std::string DigitsText(bool negative, const DecimalDigits &d, bool scientific, c
     if (magnitude < 10) {
       *p++ = '0';
     }
-    p = std::to_chars(p, buf + sizeof buf, magnitude).ptr;
+    p = std::to_chars(p, p + 4, magnitude).ptr;
   } else if (x >= 0) {
     for (int i = 0; i <= x; ++i) {
       *p++ = i < d.count ? d.digits[i] : '0';
@@ -161,7 +153,12 @@ std::string DigitsText(bool negative, const DecimalDigits &d, bool scientific, c
       *p++ = d.digits[i];
     }
   }
-  return std::string(buf, p);
+  return p;
+}
+
+std::string DigitsText(bool negative, const DecimalDigits &d, bool scientific, char exponentMark) {
+  char buf[kMostDigitsTextBytes];
+  return std::string(buf, WriteDigits(negative, d, scientific, exponentMark, buf));
 }
 
 }  // namespace qpwhost

@@ -34,4 +34,10 @@ std::string ShortestText(double value);
 // `scientific`, else in fixed form (1250, 0.00125).
 std::string DigitsText(bool negative, const DecimalDigits &d, bool scientific, char exponentMark);
 
+// The same text written at p, which has room for kMostDigitsTextBytes; the
+// end of the text.
+constexpr int kMostDigitsTextBytes = 48;
+char *WriteDigits(bool negative, const DecimalDigits &d, bool scientific, char exponentMark,
+                  char *p);
+
 }  // namespace qpwhost

@@ -152,6 +152,11 @@ std::string ScientificText(double value, unsigned decimals) {
   return text + Print("E%+03d", exponent);
 }
 
+// Digits in printf's "%.15g" form, with "E": fixed from 10^-4 to below 10^15.
+char *WriteGeneral(bool negative, const DecimalDigits &d, char *p) {
+  return WriteDigits(negative, d, d.exponent < -4 || d.exponent >= 15, 'E', p);
+}
+
 }  // namespace
 
 DataCellFields DecodeDataCell(const uint8_t *record) {
@@ -194,8 +199,8 @@ std::string GeneralText(double value) {
     }
     return text;
   }
-  // As printf's "%.15g": fixed from 10^-4 to below 10^15.
-  return DigitsText(value < 0, d, d.exponent < -4 || d.exponent >= 15, 'E');
+  char buf[kMostDigitsTextBytes];
+  return std::string(buf, WriteGeneral(value < 0, d, buf));
 }
 
 std::string FormatValue(double value, uint16_t displayType, uint32_t flags, uint16_t precision,
@@ -262,6 +267,24 @@ std::string ShownText(const DataCellFields &cell, uint32_t originDay) {
     default:
       return {};
   }
+}
+
+void SetShownText(const DataCellFields &cell, uint32_t originDay, std::string *shown) {
+  const bool general =
+      cell.displayType == QPW_DISPLAY_GENERAL && cell.flags == 0 && cell.precision == 0;
+  char buf[kMostDigitsTextBytes];
+  if (general && cell.kind == QPW_CELL_INTEGER) {
+    shown->assign(buf, std::to_chars(buf, buf + sizeof buf, cell.intValue).ptr);
+    return;
+  }
+  const double magnitude = std::fabs(cell.floatValue);
+  DecimalDigits d;
+  if (general && cell.kind == QPW_CELL_FLOAT && std::isfinite(magnitude) &&
+      magnitude >= std::numeric_limits<double>::min() && FifteenDigits(magnitude, &d)) {
+    shown->assign(buf, WriteGeneral(cell.floatValue < 0, d, buf));
+    return;
+  }
+  *shown = ShownText(cell, originDay);
 }
 
 }  // namespace qpwhost

@@ -159,6 +159,28 @@ TEST(ValueFormat, GeneralTextIsPrintfWithFifteenDigits) {
   }
 }
 
+// The shown text made in place is the shown text, in every form.
+TEST(ValueFormat, ShownTextInPlaceIsTheShownText) {
+  std::mt19937_64 random(7);
+  std::string shown = "left from an earlier cell";
+  for (int i = 0; i < 20000; ++i) {
+    DataCellFields f;
+    f.kind = i % 3 == 0 ? QPW_CELL_INTEGER : QPW_CELL_FLOAT;
+    f.displayType = static_cast<uint16_t>(i % 4 == 0 ? random() % 8 : 0);
+    f.precision = static_cast<uint16_t>(i % 5 == 0 ? random() % 4 : 0);
+    f.flags = static_cast<uint32_t>(i % 7 == 0 ? QPW_FLAG_COMMA : 0);
+    const uint64_t bits = random();
+    f.intValue = static_cast<int32_t>(bits);
+    f.floatValue =
+        i % 2 == 0
+            ? static_cast<double>(static_cast<int64_t>(bits % 2000001) - 1000000) /
+                  std::pow(10.0, static_cast<double>(bits % 9))
+            : std::ldexp(static_cast<double>(bits >> 11), static_cast<int>(bits % 200) - 150);
+    SetShownText(f, kOrigin, &shown);
+    ASSERT_EQ(shown, ShownText(f, kOrigin)) << i;
+  }
+}
+
 TEST(ValueFormat, ShownTextOfDisplayFields) {
   for (const Case &c : kCases) {
     EXPECT_EQ(FormatValue(c.value, c.displayType, c.flags, c.precision, kOrigin), c.shown)
