@@ -100,28 +100,29 @@ std::string EscapeHtml(std::string_view utf8, bool attribute) {
 
 }  // namespace
 
-void AppendCsvField(std::string_view utf8, std::string *out) {
-  bool quoted = false;
+char *WriteCsvField(std::string_view utf8, char *p) {
+  char *start = p;
   for (char c : utf8) {
-    quoted = quoted || c == ',' || c == '"' || c == '\r' || c == '\n';
-  }
-  if (!quoted) {
-    out->append(utf8);
-    return;
-  }
-  *out += '"';
-  for (char c : utf8) {
-    *out += c;
-    if (c == '"') {
-      *out += '"';
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+      p = start;
+      *p++ = '"';
+      for (char q : utf8) {
+        *p++ = q;
+        if (q == '"') {
+          *p++ = '"';
+        }
+      }
+      *p++ = '"';
+      return p;
     }
+    *p++ = c;
   }
-  *out += '"';
+  return p;
 }
 
 std::string CsvField(std::string_view utf8) {
-  std::string out;
-  AppendCsvField(utf8, &out);
+  std::string out(2 * utf8.size() + 2, '\0');
+  out.resize(static_cast<size_t>(WriteCsvField(utf8, out.data()) - out.data()));
   return out;
 }
 

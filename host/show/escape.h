@@ -10,7 +10,9 @@ namespace qpwhost {
 // One CSV field (RFC 4180): quoted when it holds a comma, a quote, CR or LF,
 // with inner quotes doubled; as it stands otherwise.
 std::string CsvField(std::string_view utf8);
-void AppendCsvField(std::string_view utf8, std::string *out);
+// The field written at p, which has room for 2 * utf8.size() + 2 bytes; the
+// end of what was written.
+char *WriteCsvField(std::string_view utf8, char *p);
 
 // A JSON string literal with its quotes: quote, backslash and every control
 // character (U+0000-U+001F, U+007F-U+009F) escaped.
