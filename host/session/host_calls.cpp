@@ -85,27 +85,39 @@ void Dispatch(HostCall &call, uint32_t userA, uint32_t userB) {
                RoutineName(call.id), userA, userB);
 }
 
-// Copies a record or text the library passed into `to` (empty for none).
+// Copies a record or text the library passed into `to` (empty for none). A
+// record of the size of the last one is copied over it.
 void SetBytes(std::vector<uint8_t> *to, const void *data, size_t size) {
   if (data == nullptr || size == 0) {
     to->clear();
     return;
   }
-  const auto *bytes = static_cast<const uint8_t *>(data);
-  to->assign(bytes, bytes + size);
+  if (to->size() != size) {
+    to->resize(size);
+  }
+  std::memcpy(to->data(), data, size);
 }
 
-// The call being made. The library calls one routine at a time on a thread,
-// so each thread keeps one HostCall and reuses its buffers: a call costs no
+// The call being made, with the record and the text it passes (none by
+// default). The library calls one routine at a time on a thread, so each
+// thread keeps one HostCall and reuses its buffers: a call costs no
 // allocation once the largest record has been seen.
-HostCall &Call(int32_t id, uint32_t a0 = 0, uint32_t a1 = 0, uint32_t a2 = 0) {
+struct Passed {
+  const void *record = nullptr;
+  size_t recordSize = 0;
+  const void *text = nullptr;
+  size_t textSize = 0;
+};
+
+HostCall &Call(int32_t id, uint32_t a0 = 0, uint32_t a1 = 0, uint32_t a2 = 0,
+               const Passed &passed = {}) {
   thread_local HostCall call;
   call.id = id;
   call.args[0] = a0;
   call.args[1] = a1;
   call.args[2] = a2;
-  call.record.clear();
-  call.text.clear();
+  SetBytes(&call.record, passed.record, passed.recordSize);
+  SetBytes(&call.text, passed.text, passed.textSize);
   call.result = 0;
   call.answer = 0;
   return call;
@@ -138,8 +150,7 @@ int32_t EmitBreak(uint32_t kind, uint32_t zero, uint32_t userA, uint32_t userB) 
 
 int32_t EmitDataCell(const void *cell, uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_EMIT_DATA_CELL);
-    SetBytes(&call.record, cell, QPW_DATA_CELL_SIZE);
+    HostCall &call = Call(SO_EMIT_DATA_CELL, 0, 0, 0, {cell, QPW_DATA_CELL_SIZE});
     return Finish(call, userA, userB);
   });
 }
@@ -147,9 +158,8 @@ int32_t EmitDataCell(const void *cell, uint32_t userA, uint32_t userB) {
 int32_t EmitTextCell(const void *header, uint32_t count, const char *text, uint32_t more,
                      uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_EMIT_TEXT_CELL, count, more);
-    SetBytes(&call.record, header, QPW_TEXT_CELL_HEADER_SIZE);
-    SetBytes(&call.text, text, count);
+    HostCall &call =
+        Call(SO_EMIT_TEXT_CELL, count, more, 0, {header, QPW_TEXT_CELL_HEADER_SIZE, text, count});
     return Finish(call, userA, userB);
   });
 }
@@ -157,8 +167,7 @@ int32_t EmitTextCell(const void *header, uint32_t count, const char *text, uint3
 int32_t EmitTextMore(uint32_t count, const char *text, uint32_t more, uint32_t userA,
                      uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_EMIT_TEXT_MORE, count, more);
-    SetBytes(&call.text, text, count);
+    HostCall &call = Call(SO_EMIT_TEXT_MORE, count, more, 0, {nullptr, 0, text, count});
     return Finish(call, userA, userB);
   });
 }
@@ -173,8 +182,7 @@ int32_t NoArg(uint32_t userA, uint32_t userB) {
 
 int32_t EmitColumn(const void *column, uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_EMIT_COLUMN);
-    SetBytes(&call.record, column, QPW_COLUMN_INFO_SIZE);
+    HostCall &call = Call(SO_EMIT_COLUMN, 0, 0, 0, {column, QPW_COLUMN_INFO_SIZE});
     return Finish(call, userA, userB);
   });
 }
@@ -188,8 +196,8 @@ int32_t SetSectionType(uint32_t type, uint32_t userA, uint32_t userB) {
 
 int32_t SetSectionName(const char *name, uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_SET_SECTION_NAME);
-    SetBytes(&call.text, name, name ? std::strlen(name) : 0);
+    HostCall &call =
+        Call(SO_SET_SECTION_NAME, 0, 0, 0, {nullptr, 0, name, name ? std::strlen(name) : 0});
     return Finish(call, userA, userB);
   });
 }
@@ -222,24 +230,21 @@ int32_t PaletteEntry(uint32_t red, uint32_t green, uint32_t blue, uint32_t userA
 
 int32_t SetDrawingFrame(const void *frame, uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_SET_DRAWING_FRAME);
-    SetBytes(&call.record, frame, QPW_FRAME_SIZE);
+    HostCall &call = Call(SO_SET_DRAWING_FRAME, 0, 0, 0, {frame, QPW_FRAME_SIZE});
     return Finish(call, userA, userB);
   });
 }
 
 int32_t DrawOp(uint32_t opcode, uint32_t length, const void *body, uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_DRAW_OP, opcode, length);
-    SetBytes(&call.record, body, length);
+    HostCall &call = Call(SO_DRAW_OP, opcode, length, 0, {body, length});
     return Finish(call, userA, userB);
   });
 }
 
 int32_t DrawAttr(uint32_t kind, uint32_t length, const void *body, uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_DRAW_ATTR, kind, length);
-    SetBytes(&call.record, body, length);
+    HostCall &call = Call(SO_DRAW_ATTR, kind, length, 0, {body, length});
     return Finish(call, userA, userB);
   });
 }
