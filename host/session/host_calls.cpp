@@ -85,15 +85,15 @@ Registration *Lookup(uint32_t userA, uint32_t userB) {
 
 // Copies a record or text the library passed into `to` (empty for none). A
 // record of the size of the last one is copied over it.
-void SetBytes(std::vector<uint8_t> *to, const void *data, size_t size) {
+inline void SetBytes(std::vector<uint8_t> *to, const void *data, size_t size) {
   if (data == nullptr || size == 0) {
     to->clear();
-    return;
+  } else {
+    if (to->size() != size) {
+      to->resize(size);
+    }
+    std::memcpy(to->data(), data, size);
   }
-  if (to->size() != size) {
-    to->resize(size);
-  }
-  std::memcpy(to->data(), data, size);
 }
 
 // The record and the text a routine passes (none by default).

@@ -274,14 +274,14 @@ void SetShownText(const DataCellFields &cell, uint32_t originDay, std::string *s
       cell.displayType == QPW_DISPLAY_GENERAL && cell.flags == 0 && cell.precision == 0;
   char buf[kMostDigitsTextBytes];
   if (general && cell.kind == QPW_CELL_INTEGER) {
-    shown->assign(buf, std::to_chars(buf, buf + sizeof buf, cell.intValue).ptr);
+    *shown = std::string(buf, std::to_chars(buf, buf + sizeof buf, cell.intValue).ptr);
     return;
   }
   const double magnitude = std::fabs(cell.floatValue);
   DecimalDigits d;
   if (general && cell.kind == QPW_CELL_FLOAT && std::isfinite(magnitude) &&
       magnitude >= std::numeric_limits<double>::min() && FifteenDigits(magnitude, &d)) {
-    shown->assign(buf, WriteGeneral(cell.floatValue < 0, d, buf));
+    *shown = std::string(buf, WriteGeneral(cell.floatValue < 0, d, buf));
     return;
   }
   *shown = ShownText(cell, originDay);
