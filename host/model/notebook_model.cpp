@@ -215,7 +215,7 @@ std::string CellAddress(uint32_t column, uint32_t row) {
   return address;
 }
 
-void AppendColumnName(uint32_t column, std::string *out) {
+char *WriteColumnName(uint32_t column, char *p) {
   char letters[8];
   char *first = letters + sizeof letters;
   int64_t n = column;
@@ -223,7 +223,15 @@ void AppendColumnName(uint32_t column, std::string *out) {
     *--first = static_cast<char>('A' + n % 26);
     n = n / 26 - 1;
   }
-  out->append(first, letters + sizeof letters);
+  while (first != letters + sizeof letters) {
+    *p++ = *first++;
+  }
+  return p;
+}
+
+void AppendColumnName(uint32_t column, std::string *out) {
+  char letters[8];
+  out->append(letters, WriteColumnName(column, letters));
 }
 
 void AppendCellAddress(uint32_t column, uint32_t row, std::string *out) {

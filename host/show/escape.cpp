@@ -12,22 +12,28 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendUtf8(char32_t cp, std::string &out) {
+char *WriteUtf8(char32_t cp, char *p) {
   if (cp < 0x80) {
-    out += static_cast<char>(cp);
+    *p++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *p++ = static_cast<char>(0xC0 | (cp >> 6));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *p++ = static_cast<char>(0xE0 | (cp >> 12));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *p++ = static_cast<char>(0xF0 | (cp >> 18));
+    *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return p;
+}
+
+void AppendUtf8(char32_t cp, std::string &out) {
+  char bytes[4];
+  out.append(bytes, WriteUtf8(cp, bytes));
 }
 
 // The code point at s[i], advancing i; a malformed sequence gives U+FFFD and
@@ -126,40 +132,44 @@ std::string CsvField(std::string_view utf8) {
   return out;
 }
 
-void AppendJsonText(std::string_view utf8, std::string *out) {
-  std::string &o = *out;
-  o += '"';
+char *WriteJsonText(std::string_view utf8, char *p) {
+  static const char kHex[] = "0123456789abcdef";
+  *p++ = '"';
   for (size_t i = 0; i < utf8.size();) {
     // Printable ASCII but the quote and the backslash stands as it is.
-    size_t plain = i;
-    while (plain < utf8.size() && utf8[plain] >= 0x20 && utf8[plain] < 0x7F && utf8[plain] != '"' &&
-           utf8[plain] != '\\') {
-      ++plain;
+    const char b = utf8[i];
+    if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\') {
+      *p++ = b;
+      ++i;
+      continue;
     }
-    o.append(utf8.substr(i, plain - i));
-    i = plain;
-    if (i == utf8.size()) {
-      break;
-    }
-    char32_t cp = NextCodePoint(utf8, i);
+    const char32_t cp = NextCodePoint(utf8, i);
     if (cp == '"' || cp == '\\') {
-      o += '\\';
-      o += static_cast<char>(cp);
-    } else if (cp == '\n') {
-      o += "\\n";
-    } else if (cp == '\r') {
-      o += "\\r";
-    } else if (cp == '\t') {
-      o += "\\t";
+      *p++ = '\\';
+      *p++ = static_cast<char>(cp);
+    } else if (cp == '\n' || cp == '\r' || cp == '\t') {
+      *p++ = '\\';
+      *p++ = cp == '\n' ? 'n' : cp == '\r' ? 'r' : 't';
     } else if (IsControl(cp)) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
-      o += buf;
+      *p++ = '\\';
+      *p++ = 'u';
+      *p++ = '0';
+      *p++ = '0';
+      *p++ = kHex[(cp >> 4) & 0xF];
+      *p++ = kHex[cp & 0xF];
     } else {
-      AppendUtf8(cp, o);
+      p = WriteUtf8(cp, p);
     }
   }
-  o += '"';
+  *p++ = '"';
+  return p;
+}
+
+void AppendJsonText(std::string_view utf8, std::string *out) {
+  const size_t start = out->size();
+  out->resize(start + kJsonTextRoom * utf8.size() + 2);
+  char *end = WriteJsonText(utf8, out->data() + start);
+  out->resize(static_cast<size_t>(end - out->data()));
 }
 
 std::string JsonText(std::string_view utf8) {
