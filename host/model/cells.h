@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/show/raw_value.h"
 #include "host/show/value_format.h"
@@ -38,6 +39,11 @@ enum class ValueForm { kShown, kRaw };
 // The text of a cell in that form (a label is itself in both).
 std::string CellText(const DocCell &c, ValueForm form, uint32_t originDay);
 
+// The same without a copy where the cell holds it: the cell's shown text, or
+// the raw one made in *scratch.
+std::string_view CellTextView(const DocCell &c, ValueForm form, uint32_t originDay,
+                              std::string *scratch);
+
 // The type of a cell's value: text for a label, by the display fields for a
 // data cell.
 CellType TypeOf(const DocCell &c);
@@ -49,8 +55,12 @@ struct DocColumn {
 
 // Spreadsheet letters of a 0-based column (0 A, 25 Z, 26 AA).
 std::string ColumnName(uint32_t column);
+void AppendColumnName(uint32_t column, std::string *out);
+// The letters written at p, which has room for 8; their end.
+char *WriteColumnName(uint32_t column, char *p);
 
 // The address of a cell from its 0-based column and row: "B7".
 std::string CellAddress(uint32_t column, uint32_t row);
+void AppendCellAddress(uint32_t column, uint32_t row, std::string *out);
 
 }  // namespace qpwhost

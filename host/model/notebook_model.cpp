@@ -1,6 +1,7 @@
 #include "host/model/notebook_model.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 #include "qpwfilter.h"
@@ -57,40 +58,62 @@ void BeginSheet(NotebookModel *m) {
   m->sheet.measure = nullptr;
 }
 
+// Forgets the row's cells, keeping their storage for the next row.
+void ClearRow(NotebookModel *m) {
+  for (size_t i = 0; i < m->rowEnd; ++i) {
+    DocCell &c = m->cells[i];
+    c.kind = CellKind::kNone;
+    c.fields = DataCellFields{};
+    c.text.clear();
+    c.shown.clear();
+    c.alignment = 0;
+    c.attributes = 0;
+  }
+  m->rowEnd = 0;
+  m->rowHasCells = false;
+}
+
 void FlushRow(NotebookModel *m) {
   if (!m->rowHasCells) {
     return;
   }
-  size_t end = m->cells.size();
+  size_t end = m->rowEnd;
   while (end > 0 && IsBlank(m->cells[end - 1])) {
     --end;
   }
-  m->cells.resize(end);
-  const RowCells row{m->row, m->cells};
+  const RowCells row{m->row, CellSpan{m->cells.data(), end}};
   for (Writer *w : m->writers) {
     w->Row(m->sheet, row);
   }
-  m->cells.clear();
-  m->rowHasCells = false;
+  ClearRow(m);
 }
 
 // Places the cell delivered since the last break; blank ones only take
-// their position. The pending cell is reused, not made anew, for every cell.
+// their position. Its texts are made in the row's cell, whose storage is
+// reused from row to row.
 void PlacePending(NotebookModel *m) {
   DocCell &cell = m->pending;
-  if (cell.kind == CellKind::kText) {
-    cell.text = CodePageToUtf8(m->pendingText, m->codePage);
-    cell.shown = cell.text;
-  }
-  m->pendingText.clear();
   const uint32_t index = m->column - m->sheet.firstColumn;
   if (!IsBlank(cell) && m->column >= m->sheet.firstColumn && index < m->sheet.columnCount) {
     if (m->cells.size() <= index) {
       m->cells.resize(index + 1);
     }
-    std::swap(m->cells[index], cell);
+    m->rowEnd = std::max<size_t>(m->rowEnd, index + 1);
+    DocCell &slot = m->cells[index];
+    slot.kind = cell.kind;
+    slot.fields = cell.fields;
+    slot.alignment = cell.alignment;
+    slot.attributes = cell.attributes;
+    if (cell.kind == CellKind::kText) {
+      slot.text = CodePageToUtf8(m->pendingText, m->codePage);
+      slot.shown = slot.text;
+    } else {
+      slot.text.clear();
+      SetShownText(cell.fields, m->pendingOrigin, &slot.shown);
+    }
     m->rowHasCells = true;
   }
+  m->pendingText.clear();
   cell.kind = CellKind::kNone;
 }
 
@@ -110,8 +133,7 @@ void StartSection(uint16_t type, NotebookModel *m) {
   ++m->sections;
   m->row = 0;
   m->column = 0;
-  m->cells.clear();
-  m->rowHasCells = false;
+  ClearRow(m);
   m->pending.kind = CellKind::kNone;
   m->pendingText.clear();
 }
@@ -136,20 +158,17 @@ void OnQueryHost(uint32_t first, uint32_t last, NotebookModel *m) {
   m->column = std::max(m->column, m->hostFirst);
 }
 
-void OnDataCell(const DataCellFields &cell, NotebookModel *m) {
+// The record is decoded into the pending cell in place.
+void OnDataCell(const uint8_t *record, NotebookModel *m) {
   DocCell &c = m->pending;
-  c.fields = cell;
+  DecodeDataCell(record, &c.fields);
+  const DataCellFields &cell = c.fields;
   c.kind = cell.kind == QPW_CELL_INTEGER ? CellKind::kInteger
            : cell.kind == QPW_CELL_FLOAT ? CellKind::kFloat
                                          : CellKind::kEmpty;
-  c.text.clear();
-  if (c.kind == CellKind::kEmpty) {
-    c.shown.clear();
-  } else {
-    c.shown = ShownText(cell, m->dateOrigin);
-  }
   c.alignment = cell.alignment;
   c.attributes = cell.attributes;
+  m->pendingOrigin = m->dateOrigin;
   m->pendingText.clear();
 }
 
@@ -186,16 +205,40 @@ void OnBreak(uint32_t kind, NotebookModel *m) {
 
 std::string ColumnName(uint32_t column) {
   std::string letters;
-  int64_t n = column;
-  while (n >= 0) {
-    letters.insert(letters.begin(), static_cast<char>('A' + n % 26));
-    n = n / 26 - 1;
-  }
+  AppendColumnName(column, &letters);
   return letters;
 }
 
 std::string CellAddress(uint32_t column, uint32_t row) {
-  return ColumnName(column) + std::to_string(static_cast<uint64_t>(row) + 1);
+  std::string address;
+  AppendCellAddress(column, row, &address);
+  return address;
+}
+
+char *WriteColumnName(uint32_t column, char *p) {
+  char letters[8];
+  char *first = letters + sizeof letters;
+  int64_t n = column;
+  while (n >= 0) {
+    *--first = static_cast<char>('A' + n % 26);
+    n = n / 26 - 1;
+  }
+  while (first != letters + sizeof letters) {
+    *p++ = *first++;
+  }
+  return p;
+}
+
+void AppendColumnName(uint32_t column, std::string *out) {
+  char letters[8];
+  out->append(letters, WriteColumnName(column, letters));
+}
+
+void AppendCellAddress(uint32_t column, uint32_t row, std::string *out) {
+  AppendColumnName(column, out);
+  char digits[24];
+  const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(row) + 1);
+  out->append(digits, r.ptr);
 }
 
 std::string CellText(const DocCell &c, ValueForm form, uint32_t originDay) {
@@ -203,6 +246,15 @@ std::string CellText(const DocCell &c, ValueForm form, uint32_t originDay) {
     return c.shown;
   }
   return RawText(c.fields, originDay);
+}
+
+std::string_view CellTextView(const DocCell &c, ValueForm form, uint32_t originDay,
+                              std::string *scratch) {
+  if (form == ValueForm::kShown || c.kind == CellKind::kText) {
+    return c.shown;
+  }
+  *scratch = RawText(c.fields, originDay);
+  return *scratch;
 }
 
 CellType TypeOf(const DocCell &c) {
@@ -227,6 +279,11 @@ DocColumn ShownColumn(const SheetInfo &sheet, uint32_t index) {
 void StartModel(const std::vector<Writer *> &writers, CodePage *codePage, NotebookModel *m) {
   *m = NotebookModel{};
   m->writers = writers;
+  for (Writer *w : writers) {
+    if (w->SeesCalls()) {
+      m->callWriters.push_back(w);
+    }
+  }
   m->codePage = codePage;
   m->dateOrigin = QPW_DATE_ORIGIN_JULIAN_DAY;
 }
@@ -252,7 +309,7 @@ void EndSection(NotebookModel *m) {
 }
 
 void ApplyCall(const HostCall &call, NotebookModel *m) {
-  for (Writer *w : m->writers) {
+  for (Writer *w : m->callWriters) {
     w->Call(call);
   }
   switch (call.id) {
@@ -282,7 +339,7 @@ void ApplyCall(const HostCall &call, NotebookModel *m) {
       break;
     case SO_EMIT_DATA_CELL:
       if (call.record.size() >= QPW_DATA_CELL_SIZE) {
-        OnDataCell(DecodeDataCell(call.record.data()), m);
+        OnDataCell(call.record.data(), m);
       }
       break;
     case SO_EMIT_TEXT_CELL:

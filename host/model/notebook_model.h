@@ -15,6 +15,7 @@ namespace qpwhost {
 
 struct NotebookModel {
   std::vector<Writer *> writers;
+  std::vector<Writer *> callWriters;      // those of the writers that see every call
   CodePage *codePage = nullptr;           // notebook text to UTF-8
   const SheetMeasure *measure = nullptr;  // handed to writers that ask for it
 
@@ -35,10 +36,17 @@ struct NotebookModel {
   uint32_t hostLast = 255;
   uint32_t row = 0;
   uint32_t column = 0;
+  // The row's cells from the sheet's first column shown; those past
+  // rowEnd are undelivered. Cells keep their storage from row to row.
   std::vector<DocCell> cells;
+  size_t rowEnd = 0;
   bool rowHasCells = false;
+  // The cell delivered since the last break: its kind and fields (texts are
+  // made when it is placed), the date origin it came under, and the bytes of
+  // a text cell being joined.
   DocCell pending;
-  std::string pendingText;  // bytes of the text cell being joined
+  uint32_t pendingOrigin = 0;
+  std::string pendingText;
 };
 
 // Starts a model that feeds `writers`, reading notebook text in `codePage`

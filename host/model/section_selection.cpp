@@ -111,6 +111,15 @@ bool SectionSelection::NeedsMeasure() const {
                      [](const Writer *w) { return w->NeedsMeasure(); });
 }
 
+bool SectionSelection::SeesCalls() const {
+  for (const Writer *w : writers_) {
+    if (w->SeesCalls()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void SectionSelection::Call(const HostCall &call) {
   for (Writer *w : writers_) {
     w->Call(call);

@@ -53,6 +53,7 @@ class SectionSelection : public Writer {
   SectionSelection(std::vector<bool> picked, std::vector<Writer *> writers);
 
   bool NeedsMeasure() const override;
+  bool SeesCalls() const override;
   void Call(const HostCall &call) override;
   void BeginNotebook(const NotebookInfo &info) override;
   void BeginSheet(const SheetInfo &sheet) override;

@@ -44,11 +44,24 @@ struct SheetInfo {
   const SheetMeasure *measure = nullptr;  // set for writers that ask for it
 };
 
+// Cells side by side, as a row holds them.
+struct CellSpan {
+  const DocCell *first = nullptr;
+  size_t count = 0;
+
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  const DocCell &operator[](size_t i) const { return first[i]; }
+  const DocCell &back() const { return first[count - 1]; }
+  const DocCell *begin() const { return first; }
+  const DocCell *end() const { return first + count; }
+};
+
 // One row: cells[i] is the cell of column firstColumn + i; the row ends with
 // its last non-blank cell, and rows without one are not sent.
 struct RowCells {
   uint32_t row = 0;  // 0-based
-  const std::vector<DocCell> &cells;
+  CellSpan cells;
 };
 
 struct GraphInfo {
@@ -81,6 +94,9 @@ class Writer {
   virtual ~Writer() = default;
   // True when BeginSheet must carry the sheet's measure.
   virtual bool NeedsMeasure() const { return false; }
+  // True when Call must see every routine call (false spares the reading a
+  // call per routine call).
+  virtual bool SeesCalls() const { return false; }
   // Every routine call of the reading, once its answer is set.
   virtual void Call(const HostCall &) {}
   virtual void BeginNotebook(const NotebookInfo &) {}

@@ -29,7 +29,8 @@ constexpr uint64_t kLongStride = 65536;
 // whole: `b[pos]` for pos < size().
 class Bytes {
  public:
-  Bytes(const std::vector<uint8_t> *all) : all_(all), size_(all->size()) {}
+  Bytes(const std::vector<uint8_t> *all)
+      : size_(all->size()), held_(all->size()), data_(all->data()) {}
   Bytes(int fd, uint64_t size) : fd_(fd), size_(size) {}
 
   uint64_t size() const { return size_; }
@@ -37,19 +38,26 @@ class Bytes {
   const std::string &error() const { return error_; }
 
   uint8_t operator[](uint64_t pos) {
-    if (all_ != nullptr) {
-      return (*all_)[static_cast<size_t>(pos)];
-    }
-    if (pos < start_ || pos >= start_ + held_) {
+    if (pos - start_ >= held_) {
       Fill(pos);
     }
-    return pos - start_ < held_ ? window_[static_cast<size_t>(pos - start_)] : 0;
+    return pos - start_ < held_ ? data_[pos - start_] : 0;
+  }
+
+  // The n bytes at pos where the window holds them all, else nullptr.
+  const uint8_t *Held(uint64_t pos, size_t n) const {
+    const uint64_t at = pos - start_;
+    return at <= held_ && held_ - at >= n ? data_ + at : nullptr;
   }
 
  private:
   void Fill(uint64_t pos) {
+    if (fd_ < 0) {
+      return;  // bytes in memory: nothing past them
+    }
     start_ = pos;
     held_ = 0;
+    data_ = window_;
     while (held_ < sizeof window_) {
       ssize_t n =
           pread(fd_, window_ + held_, sizeof window_ - held_, static_cast<off_t>(pos + held_));
@@ -66,17 +74,27 @@ class Bytes {
     }
   }
 
-  const std::vector<uint8_t> *all_ = nullptr;
   int fd_ = -1;
   uint64_t size_ = 0;
-  uint8_t window_[65536];
-  uint64_t start_ = 0;
+  uint64_t start_ = 0;  // file position of data_[0]
   size_t held_ = 0;
+  const uint8_t *data_ = nullptr;
+  uint8_t window_[65536];
   std::string error_;
 };
 
 uint16_t WordAt(Bytes &b, uint64_t pos) {
-  return static_cast<uint16_t>(b[pos] | (b[pos + 1] << 8));
+  if (const uint8_t *p = b.Held(pos, 2)) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+  }
+  const uint8_t low = b[pos];
+  return static_cast<uint16_t>(low | (b[pos + 1] << 8));
+}
+
+// Whether a record of this type is stepped over by its length alone.
+bool PlainRecord(uint16_t type) {
+  return type != kEndOfFileRecord && type != kFixedRecord && type != kGraphEndRecord &&
+         type != kLongRecord;
 }
 
 FileCheck Problem(FileProblem problem, std::string cause) {
@@ -176,6 +194,16 @@ FileCheck Classify(Bytes &b) {
   // Every step moves on by at least a record header, so the walk ends.
   uint64_t pos = 6;
   while (true) {
+    // Most records are plain and stand wholly in the window: stepped over
+    // from it at once.
+    if (const uint8_t *h = b.Held(pos, 4)) {
+      const uint16_t type = static_cast<uint16_t>(h[0] | (h[1] << 8));
+      const uint64_t next = pos + 4 + static_cast<uint16_t>(h[2] | (h[3] << 8));
+      if (PlainRecord(type) && next <= b.size()) {
+        pos = next;
+        continue;
+      }
+    }
     if (pos == b.size()) {
       check.problem = FileProblem::kTruncated;
       check.cause = "truncated notebook: it ends after " + std::to_string(pos) +

@@ -19,10 +19,18 @@ namespace {
 // one global. Notebooks are read on several threads at once, so the table is
 // changed under its mutex only. A slot never moves and is not reused while it
 // is live, so a handler runs outside the lock.
+constexpr uint32_t kRoutineSlots = 64;
+static_assert(SO_DRAW_ATTR < kRoutineSlots, "every routine id has a call of its own");
+
 struct Registration {
   HostHandler handler;
   uint32_t userB = 0;
   bool live = false;
+  // The call being made, one for each routine. The library calls one routine
+  // at a time for a notebook, so the calls reuse their buffers: a call costs
+  // no allocation once the largest record has been seen, and a record of the
+  // size its routine passed last is copied over it.
+  HostCall calls[kRoutineSlots];
 };
 
 struct Registry {
@@ -75,45 +83,69 @@ Registration *Lookup(uint32_t userA, uint32_t userB) {
   return Find(registry, userA, userB);
 }
 
-void Dispatch(HostCall &call, uint32_t userA, uint32_t userB) {
-  if (Registration *found = Lookup(userA, userB)) {
-    found->handler(call);
-    return;
-  }
-  gFaults.fetch_add(1);
-  std::fprintf(stderr, "host routine So%s called with user values %u, %u that were not installed\n",
-               RoutineName(call.id), userA, userB);
-}
-
-// Copies a record or text the library passed into `to` (empty for none).
-void SetBytes(std::vector<uint8_t> *to, const void *data, size_t size) {
+// Copies a record or text the library passed into `to` (empty for none). A
+// record of the size of the last one is copied over it.
+inline void SetBytes(std::vector<uint8_t> *to, const void *data, size_t size) {
   if (data == nullptr || size == 0) {
     to->clear();
-    return;
+  } else {
+    if (to->size() != size) {
+      to->resize(size);
+    }
+    std::memcpy(to->data(), data, size);
   }
-  const auto *bytes = static_cast<const uint8_t *>(data);
-  to->assign(bytes, bytes + size);
 }
 
-// The call being made. The library calls one routine at a time on a thread,
-// so each thread keeps one HostCall and reuses its buffers: a call costs no
-// allocation once the largest record has been seen.
-HostCall &Call(int32_t id, uint32_t a0 = 0, uint32_t a1 = 0, uint32_t a2 = 0) {
-  thread_local HostCall call;
+// The record and the text a routine passes (none by default).
+struct Passed {
+  const void *record = nullptr;
+  size_t recordSize = 0;
+  const void *text = nullptr;
+  size_t textSize = 0;
+};
+
+// A call on its way to the handler installed with its user values; none
+// when no handler is (the fault is counted and reported).
+struct Routed {
+  Registration *to = nullptr;
+  HostCall *call = nullptr;
+};
+
+// Finds the handler and sets up its HostCall of the routine.
+Routed Route(uint32_t userA, uint32_t userB, int32_t id, uint32_t a0 = 0, uint32_t a1 = 0,
+             uint32_t a2 = 0, const Passed &passed = {}) {
+  Registration *to = Lookup(userA, userB);
+  if (to == nullptr) {
+    gFaults.fetch_add(1);
+    std::fprintf(stderr,
+                 "host routine So%s called with user values %u, %u that were not installed\n",
+                 RoutineName(id), userA, userB);
+    return {};
+  }
+  HostCall &call = to->calls[static_cast<uint32_t>(id) % kRoutineSlots];
   call.id = id;
   call.args[0] = a0;
   call.args[1] = a1;
   call.args[2] = a2;
-  call.record.clear();
-  call.text.clear();
+  SetBytes(&call.record, passed.record, passed.recordSize);
+  SetBytes(&call.text, passed.text, passed.textSize);
   call.result = 0;
   call.answer = 0;
-  return call;
+  return {to, &call};
 }
 
-// Runs one callback: builds its HostCall and hands it on. No exception may
-// cross into the library, so a failed allocation is counted and the callback
-// returns `onFailure` (1 from a break, which ends the read).
+// Hands the call to its handler; what the routine returns.
+int32_t Finish(const Routed &routed) {
+  if (routed.to == nullptr) {
+    return 0;
+  }
+  routed.to->handler(*routed.call);
+  return routed.call->result;
+}
+
+// Runs one callback. No exception may cross into the library, so a failed
+// allocation is counted and the callback returns `onFailure` (1 from a
+// break, which ends the read).
 template <typename Body>
 int32_t Guarded(int32_t onFailure, Body body) {
   try {
@@ -124,123 +156,93 @@ int32_t Guarded(int32_t onFailure, Body body) {
   }
 }
 
-int32_t Finish(HostCall &call, uint32_t userA, uint32_t userB) {
-  Dispatch(call, userA, userB);
-  return call.result;
-}
-
 int32_t EmitBreak(uint32_t kind, uint32_t zero, uint32_t userA, uint32_t userB) {
-  return Guarded(1, [&] {
-    HostCall &call = Call(SO_EMIT_BREAK, kind, zero);
-    return Finish(call, userA, userB);
-  });
+  return Guarded(1, [&] { return Finish(Route(userA, userB, SO_EMIT_BREAK, kind, zero)); });
 }
 
 int32_t EmitDataCell(const void *cell, uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_EMIT_DATA_CELL);
-    SetBytes(&call.record, cell, QPW_DATA_CELL_SIZE);
-    return Finish(call, userA, userB);
+    return Finish(Route(userA, userB, SO_EMIT_DATA_CELL, 0, 0, 0, {cell, QPW_DATA_CELL_SIZE}));
   });
 }
 
 int32_t EmitTextCell(const void *header, uint32_t count, const char *text, uint32_t more,
                      uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_EMIT_TEXT_CELL, count, more);
-    SetBytes(&call.record, header, QPW_TEXT_CELL_HEADER_SIZE);
-    SetBytes(&call.text, text, count);
-    return Finish(call, userA, userB);
+    return Finish(Route(userA, userB, SO_EMIT_TEXT_CELL, count, more, 0,
+                        {header, QPW_TEXT_CELL_HEADER_SIZE, text, count}));
   });
 }
 
 int32_t EmitTextMore(uint32_t count, const char *text, uint32_t more, uint32_t userA,
                      uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_EMIT_TEXT_MORE, count, more);
-    SetBytes(&call.text, text, count);
-    return Finish(call, userA, userB);
+    return Finish(
+        Route(userA, userB, SO_EMIT_TEXT_MORE, count, more, 0, {nullptr, 0, text, count}));
   });
 }
 
 template <int32_t Id>
 int32_t NoArg(uint32_t userA, uint32_t userB) {
-  return Guarded(0, [&] {
-    HostCall &call = Call(Id);
-    return Finish(call, userA, userB);
-  });
+  return Guarded(0, [&] { return Finish(Route(userA, userB, Id)); });
 }
 
 int32_t EmitColumn(const void *column, uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_EMIT_COLUMN);
-    SetBytes(&call.record, column, QPW_COLUMN_INFO_SIZE);
-    return Finish(call, userA, userB);
+    return Finish(Route(userA, userB, SO_EMIT_COLUMN, 0, 0, 0, {column, QPW_COLUMN_INFO_SIZE}));
   });
 }
 
 int32_t SetSectionType(uint32_t type, uint32_t userA, uint32_t userB) {
-  return Guarded(0, [&] {
-    HostCall &call = Call(SO_SET_SECTION_TYPE, type);
-    return Finish(call, userA, userB);
-  });
+  return Guarded(0, [&] { return Finish(Route(userA, userB, SO_SET_SECTION_TYPE, type)); });
 }
 
 int32_t SetSectionName(const char *name, uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_SET_SECTION_NAME);
-    SetBytes(&call.text, name, name ? std::strlen(name) : 0);
-    return Finish(call, userA, userB);
+    return Finish(Route(userA, userB, SO_SET_SECTION_NAME, 0, 0, 0,
+                        {nullptr, 0, name, name ? std::strlen(name) : 0}));
   });
 }
 
 int32_t SetDateOrigin(uint32_t day, uint32_t zero, uint32_t userA, uint32_t userB) {
-  return Guarded(0, [&] {
-    HostCall &call = Call(SO_SET_DATE_ORIGIN, day, zero);
-    return Finish(call, userA, userB);
-  });
+  return Guarded(0, [&] { return Finish(Route(userA, userB, SO_SET_DATE_ORIGIN, day, zero)); });
 }
 
 int32_t QueryHost(uint32_t question, uint32_t *answer, uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_QUERY_HOST, question);
-    call.answer = answer ? *answer : 0;
-    const int32_t result = Finish(call, userA, userB);
+    const Routed routed = Route(userA, userB, SO_QUERY_HOST, question);
+    if (routed.call == nullptr) {
+      return 0;
+    }
+    routed.call->answer = answer ? *answer : 0;
+    const int32_t result = Finish(routed);
     if (answer != nullptr) {
-      *answer = call.answer;
+      *answer = routed.call->answer;
     }
     return result;
   });
 }
 
 int32_t PaletteEntry(uint32_t red, uint32_t green, uint32_t blue, uint32_t userA, uint32_t userB) {
-  return Guarded(0, [&] {
-    HostCall &call = Call(SO_PALETTE_ENTRY, red, green, blue);
-    return Finish(call, userA, userB);
-  });
+  return Guarded(0,
+                 [&] { return Finish(Route(userA, userB, SO_PALETTE_ENTRY, red, green, blue)); });
 }
 
 int32_t SetDrawingFrame(const void *frame, uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_SET_DRAWING_FRAME);
-    SetBytes(&call.record, frame, QPW_FRAME_SIZE);
-    return Finish(call, userA, userB);
+    return Finish(Route(userA, userB, SO_SET_DRAWING_FRAME, 0, 0, 0, {frame, QPW_FRAME_SIZE}));
   });
 }
 
 int32_t DrawOp(uint32_t opcode, uint32_t length, const void *body, uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_DRAW_OP, opcode, length);
-    SetBytes(&call.record, body, length);
-    return Finish(call, userA, userB);
+    return Finish(Route(userA, userB, SO_DRAW_OP, opcode, length, 0, {body, length}));
   });
 }
 
 int32_t DrawAttr(uint32_t kind, uint32_t length, const void *body, uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    HostCall &call = Call(SO_DRAW_ATTR, kind, length);
-    SetBytes(&call.record, body, length);
-    return Finish(call, userA, userB);
+    return Finish(Route(userA, userB, SO_DRAW_ATTR, kind, length, 0, {body, length}));
   });
 }
 
@@ -303,7 +305,9 @@ HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostH
     handle.userA = kUserABase + static_cast<uint32_t>(index);
     handle.userB = kUserBMask ^ ++registry.generation;
     registration = registry.slots[index].get();
-    *registration = Registration{std::move(handler), handle.userB, true};
+    registration->handler = std::move(handler);
+    registration->userB = handle.userB;
+    registration->live = true;
   }
   tInstalled.push_back({handle.userA, handle.userB, registration});
   for (const RoutineEntry &entry : kRoutines) {
@@ -323,7 +327,11 @@ void RemoveHostCalls(HostCallsHandle handle) {
   Registry &registry = TheRegistry();
   std::lock_guard<std::mutex> lock(registry.mutex);
   if (Registration *r = Find(registry, handle.userA, handle.userB)) {
-    *r = Registration{};
+    r->handler = nullptr;
+    r->live = false;
+    for (HostCall &call : r->calls) {
+      call = HostCall{};
+    }
   }
 }
 

@@ -1,9 +1,10 @@
 #include "host/show/escape.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+
+#include "host/show/decimal_digits.h"
 
 namespace qpwhost {
 
@@ -11,22 +12,28 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendUtf8(char32_t cp, std::string &out) {
+char *WriteUtf8(char32_t cp, char *p) {
   if (cp < 0x80) {
-    out += static_cast<char>(cp);
+    *p++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *p++ = static_cast<char>(0xC0 | (cp >> 6));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *p++ = static_cast<char>(0xE0 | (cp >> 12));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    *p++ = static_cast<char>(0xF0 | (cp >> 18));
+    *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return p;
+}
+
+void AppendUtf8(char32_t cp, std::string &out) {
+  char bytes[4];
+  out.append(bytes, WriteUtf8(cp, bytes));
 }
 
 // The code point at s[i], advancing i; a malformed sequence gives U+FFFD and
@@ -99,43 +106,75 @@ std::string EscapeHtml(std::string_view utf8, bool attribute) {
 
 }  // namespace
 
-std::string CsvField(std::string_view utf8) {
-  if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
-    return std::string(utf8);
-  }
-  std::string out = "\"";
+char *WriteCsvField(std::string_view utf8, char *p) {
+  char *start = p;
   for (char c : utf8) {
-    out += c;
-    if (c == '"') {
-      out += '"';
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+      p = start;
+      *p++ = '"';
+      for (char q : utf8) {
+        *p++ = q;
+        if (q == '"') {
+          *p++ = '"';
+        }
+      }
+      *p++ = '"';
+      return p;
     }
+    *p++ = c;
   }
-  out += '"';
+  return p;
+}
+
+std::string CsvField(std::string_view utf8) {
+  std::string out(2 * utf8.size() + 2, '\0');
+  out.resize(static_cast<size_t>(WriteCsvField(utf8, out.data()) - out.data()));
   return out;
 }
 
-std::string JsonText(std::string_view utf8) {
-  std::string out = "\"";
+char *WriteJsonText(std::string_view utf8, char *p) {
+  static const char kHex[] = "0123456789abcdef";
+  *p++ = '"';
   for (size_t i = 0; i < utf8.size();) {
-    char32_t cp = NextCodePoint(utf8, i);
+    // Printable ASCII but the quote and the backslash stands as it is.
+    const char b = utf8[i];
+    if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\') {
+      *p++ = b;
+      ++i;
+      continue;
+    }
+    const char32_t cp = NextCodePoint(utf8, i);
     if (cp == '"' || cp == '\\') {
-      out += '\\';
-      out += static_cast<char>(cp);
-    } else if (cp == '\n') {
-      out += "\\n";
-    } else if (cp == '\r') {
-      out += "\\r";
-    } else if (cp == '\t') {
-      out += "\\t";
+      *p++ = '\\';
+      *p++ = static_cast<char>(cp);
+    } else if (cp == '\n' || cp == '\r' || cp == '\t') {
+      *p++ = '\\';
+      *p++ = cp == '\n' ? 'n' : cp == '\r' ? 'r' : 't';
     } else if (IsControl(cp)) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
-      out += buf;
+      *p++ = '\\';
+      *p++ = 'u';
+      *p++ = '0';
+      *p++ = '0';
+      *p++ = kHex[(cp >> 4) & 0xF];
+      *p++ = kHex[cp & 0xF];
     } else {
-      AppendUtf8(cp, out);
+      p = WriteUtf8(cp, p);
     }
   }
-  out += '"';
+  *p++ = '"';
+  return p;
+}
+
+void AppendJsonText(std::string_view utf8, std::string *out) {
+  const size_t start = out->size();
+  out->resize(start + kJsonTextRoom * utf8.size() + 2);
+  char *end = WriteJsonText(utf8, out->data() + start);
+  out->resize(static_cast<size_t>(end - out->data()));
+}
+
+std::string JsonText(std::string_view utf8) {
+  std::string out;
+  AppendJsonText(utf8, &out);
   return out;
 }
 
@@ -171,9 +210,7 @@ std::string JsonDouble(double v) {
   if (std::isinf(v)) {
     return v < 0 ? "\"-inf\"" : "\"inf\"";
   }
-  char buf[32];
-  auto result = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, result.ptr);
+  return ShortestText(v);
 }
 
 }  // namespace qpwhost

@@ -10,10 +10,18 @@ namespace qpwhost {
 // One CSV field (RFC 4180): quoted when it holds a comma, a quote, CR or LF,
 // with inner quotes doubled; as it stands otherwise.
 std::string CsvField(std::string_view utf8);
+// The field written at p, which has room for 2 * utf8.size() + 2 bytes; the
+// end of what was written.
+char *WriteCsvField(std::string_view utf8, char *p);
 
 // A JSON string literal with its quotes: quote, backslash and every control
 // character (U+0000-U+001F, U+007F-U+009F) escaped.
 std::string JsonText(std::string_view utf8);
+void AppendJsonText(std::string_view utf8, std::string *out);
+// The literal written at p, which has room for kJsonTextRoom * utf8.size() + 2
+// bytes (a control character takes six, \u0001); the end of what was written.
+constexpr size_t kJsonTextRoom = 6;
+char *WriteJsonText(std::string_view utf8, char *p);
 
 // A double as a JSON value: the shortest text that reads back as the same
 // double (std::to_chars: "10", "0.1", "1e+20"); "nan", "inf" and "-inf" as

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host/show/date_format.h"
+#include "host/show/decimal_digits.h"
 #include "host/show/escape.h"
 #include "qpwfilter.h"
 
@@ -88,9 +89,7 @@ std::string ShortestNumber(double value) {
   if (std::isinf(value)) {
     return value < 0 ? "-inf" : "inf";
   }
-  char buf[32];
-  auto result = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, result.ptr);
+  return ShortestText(value);
 }
 
 std::optional<std::string> IsoText(double value, CellType type, uint32_t originDay) {

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "host/show/date_format.h"
+#include "host/show/decimal_digits.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {
@@ -37,13 +39,10 @@ std::string Print(const char *format, Args... args) {
 }
 
 std::optional<std::string> NonFiniteText(double value) {
-  if (std::isnan(value)) {
-    return std::string("NaN");
+  if (std::isfinite(value)) {
+    return std::nullopt;
   }
-  if (std::isinf(value)) {
-    return std::string(value < 0 ? "-Inf" : "Inf");
-  }
-  return std::nullopt;
+  return std::string(std::isnan(value) ? "NaN" : value < 0 ? "-Inf" : "Inf");
 }
 
 // Inserts "," between groups of three digits of the integer part.
@@ -153,21 +152,30 @@ std::string ScientificText(double value, unsigned decimals) {
   return text + Print("E%+03d", exponent);
 }
 
+// Digits in printf's "%.15g" form, with "E": fixed from 10^-4 to below 10^15.
+char *WriteGeneral(bool negative, const DecimalDigits &d, char *p) {
+  return WriteDigits(negative, d, d.exponent < -4 || d.exponent >= 15, 'E', p);
+}
+
 }  // namespace
 
 DataCellFields DecodeDataCell(const uint8_t *record) {
   DataCellFields f;
-  f.kind = GetU16(record + QPW_CELL_KIND);
-  f.displayType = GetU16(record + QPW_CELL_DISPLAY_TYPE);
-  f.flags = GetU32(record + QPW_CELL_DISPLAY_FLAGS);
-  f.precision = GetU16(record + QPW_CELL_PRECISION);
-  f.alignment = GetU16(record + QPW_CELL_ALIGNMENT);
-  f.attributes = GetU16(record + QPW_CELL_ATTRIBUTES);
-  f.intValue = static_cast<int32_t>(GetU32(record + QPW_CELL_VALUE));
+  DecodeDataCell(record, &f);
+  return f;
+}
+
+void DecodeDataCell(const uint8_t *record, DataCellFields *f) {
+  f->kind = GetU16(record + QPW_CELL_KIND);
+  f->displayType = GetU16(record + QPW_CELL_DISPLAY_TYPE);
+  f->flags = GetU32(record + QPW_CELL_DISPLAY_FLAGS);
+  f->precision = GetU16(record + QPW_CELL_PRECISION);
+  f->alignment = GetU16(record + QPW_CELL_ALIGNMENT);
+  f->attributes = GetU16(record + QPW_CELL_ATTRIBUTES);
+  f->intValue = static_cast<int32_t>(GetU32(record + QPW_CELL_VALUE));
   uint64_t bits = GetU32(record + QPW_CELL_VALUE) |
                   (static_cast<uint64_t>(GetU32(record + QPW_CELL_VALUE + 4)) << 32);
-  std::memcpy(&f.floatValue, &bits, sizeof f.floatValue);
-  return f;
+  std::memcpy(&f->floatValue, &bits, sizeof f->floatValue);
 }
 
 std::string GeneralText(double value) {
@@ -177,15 +185,22 @@ std::string GeneralText(double value) {
   if (value == 0) {
     return "0";
   }
-  // As printf's "%.15g".
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-  std::string text(buf, r.ptr);
-  size_t e = text.find('e');
-  if (e != std::string::npos) {
-    text[e] = 'E';
+  DecimalDigits d;
+  // A subnormal value holds fewer digits than its shortest text shows.
+  if (std::fabs(value) < std::numeric_limits<double>::min() ||
+      !FifteenDigits(std::fabs(value), &d)) {
+    // As printf's "%.15g".
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    std::string text(buf, r.ptr);
+    size_t e = text.find('e');
+    if (e != std::string::npos) {
+      text[e] = 'E';
+    }
+    return text;
   }
-  return text;
+  char buf[kMostDigitsTextBytes];
+  return std::string(buf, WriteGeneral(value < 0, d, buf));
 }
 
 std::string FormatValue(double value, uint16_t displayType, uint32_t flags, uint16_t precision,
@@ -252,6 +267,24 @@ std::string ShownText(const DataCellFields &cell, uint32_t originDay) {
     default:
       return {};
   }
+}
+
+void SetShownText(const DataCellFields &cell, uint32_t originDay, std::string *shown) {
+  const bool general =
+      cell.displayType == QPW_DISPLAY_GENERAL && cell.flags == 0 && cell.precision == 0;
+  char buf[kMostDigitsTextBytes];
+  if (general && cell.kind == QPW_CELL_INTEGER) {
+    *shown = std::string(buf, std::to_chars(buf, buf + sizeof buf, cell.intValue).ptr);
+    return;
+  }
+  const double magnitude = std::fabs(cell.floatValue);
+  DecimalDigits d;
+  if (general && cell.kind == QPW_CELL_FLOAT && std::isfinite(magnitude) &&
+      magnitude >= std::numeric_limits<double>::min() && FifteenDigits(magnitude, &d)) {
+    *shown = std::string(buf, WriteGeneral(cell.floatValue < 0, d, buf));
+    return;
+  }
+  *shown = ShownText(cell, originDay);
 }
 
 }  // namespace qpwhost

@@ -21,6 +21,7 @@ struct DataCellFields {
 
 // Decodes the QPW_DATA_CELL_SIZE bytes of a DataCell record.
 DataCellFields DecodeDataCell(const uint8_t *record);
+void DecodeDataCell(const uint8_t *record, DataCellFields *fields);
 
 // Decimal places shown at most; larger precisions are cut to this.
 constexpr unsigned kMaxDecimals = 15;
@@ -38,5 +39,9 @@ std::string FormatValue(double value, uint16_t displayType, uint32_t flags, uint
 // The shown text of a data cell: "" for an empty cell (kind 9) or an unknown
 // kind, else its value by FormatValue.
 std::string ShownText(const DataCellFields &cell, uint32_t originDay);
+
+// The same into *shown, whose storage is kept: the general form of a number,
+// the most common, is written there without a string made in between.
+void SetShownText(const DataCellFields &cell, uint32_t originDay, std::string *shown);
 
 }  // namespace qpwhost

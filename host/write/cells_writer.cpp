@@ -1,14 +1,31 @@
 // The cell listing: JSON Lines, one object for each non-blank cell, the long
 // form that data tools load and that streams at any size.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/show/escape.h"
+#include "host/show/raw_value.h"
 #include "host/write/cell_json.h"
 #include "host/write/writers.h"
 
 namespace qpwhost {
 
 namespace {
+
+// Lines are made in one buffer and written some at a time: a stream's
+// insertions cost more than the text itself.
+constexpr size_t kBatchBytes = 64 * 1024;
+// Room for a line's fixed parts, its numbers and its kind and type names.
+constexpr size_t kFixedLineRoom = 256;
+
+char *Put(char *p, std::string_view s) {
+  std::memcpy(p, s.data(), s.size());
+  return p + s.size();
+}
 
 class CellsWriter : public Writer {
  public:
@@ -19,6 +36,10 @@ class CellsWriter : public Writer {
   }
 
   void Row(const SheetInfo &s, const RowCells &row) override {
+    char number[16];
+    const std::string_view rowNumber(
+        number, static_cast<size_t>(
+                    std::to_chars(number, number + sizeof number, row.row + 1ull).ptr - number));
     for (size_t i = 0; i < row.cells.size(); ++i) {
       const DocCell &c = row.cells[i];
       if (IsBlank(c)) {
@@ -26,29 +47,59 @@ class CellsWriter : public Writer {
       }
       const CellType type = TypeOf(c);
       const uint32_t column = s.firstColumn + static_cast<uint32_t>(i);
-      // One line is made whole and written at once: a stream's insertions
-      // cost more than the text itself.
-      line_.assign(prefix_);
-      line_.append(", \"address\": \"").append(CellAddress(column, row.row));
-      line_.append("\", \"row\": ").append(std::to_string(row.row + 1));
-      line_.append(", \"column\": ").append(std::to_string(column + 1));
-      line_.append(", \"kind\": \"").append(KindName(c));
-      line_.append("\", \"type\": \"").append(CellTypeName(type));
-      line_.append("\", \"value\": ").append(ValueJson(c));
-      line_.append(", \"shown\": ").append(JsonText(c.shown));
-      line_.append(IsoJson(c, type, s.dateOrigin)).append("}\n");
-      out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+      const std::string value = c.kind == CellKind::kText ? std::string() : JsonValue(c.fields);
+      const std::string iso = IsoJson(c, type, s.dateOrigin);
+      char *p = Room(prefix_.size() + kFixedLineRoom + value.size() + iso.size() +
+                     kJsonTextRoom * (c.text.size() + c.shown.size()) + 4);
+      p = Put(p, prefix_);
+      p = Put(p, ", \"address\": \"");
+      p = WriteColumnName(column, p);
+      p = Put(p, rowNumber);
+      p = Put(p, "\", \"row\": ");
+      p = Put(p, rowNumber);
+      p = Put(p, ", \"column\": ");
+      p = std::to_chars(p, p + 16, column + 1ull).ptr;
+      p = Put(p, ", \"kind\": \"");
+      p = Put(p, KindName(c));
+      p = Put(p, "\", \"type\": \"");
+      p = Put(p, CellTypeName(type));
+      p = Put(p, "\", \"value\": ");
+      p = c.kind == CellKind::kText ? WriteJsonText(c.text, p) : Put(p, value);
+      p = Put(p, ", \"shown\": ");
+      p = WriteJsonText(c.shown, p);
+      p = Put(p, iso);
+      p = Put(p, "}\n");
+      used_ = static_cast<size_t>(p - lines_.data());
+    }
+    if (used_ >= kBatchBytes) {
+      Flush();
     }
   }
+
+  void EndSheet(const SheetInfo &) override { Flush(); }
 
   std::string Failure() const override {
     return out_ ? std::string() : "the output cannot be written";
   }
 
  private:
+  // The place for a line of at most `bytes` bytes after those made so far.
+  char *Room(size_t bytes) {
+    if (lines_.size() < used_ + bytes) {
+      lines_.resize(std::max(used_ + bytes, 2 * lines_.size()));
+    }
+    return lines_.data() + used_;
+  }
+
+  void Flush() {
+    out_.write(lines_.data(), static_cast<std::streamsize>(used_));
+    used_ = 0;
+  }
+
   std::ostream &out_;
   std::string prefix_;
-  std::string line_;
+  std::vector<char> lines_;
+  size_t used_ = 0;
 };
 
 }  // namespace

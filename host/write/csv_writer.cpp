@@ -1,7 +1,10 @@
 // The CSV form (RFC 4180): the first sheet on a stream, or every sheet as a
 // file of a directory with an index of the sections.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <string_view>
+#include <vector>
 
 #include "host/show/escape.h"
 #include "host/write/output_dir.h"
@@ -24,26 +27,44 @@ struct CsvRows {
     nextRow = 0;
   }
 
-  // A record is made whole and written at once.
+  // A record is made whole in `line` and written at once.
   void Write(const RowCells &row, std::ostream &out) {
-    line.clear();
     for (; nextRow < row.row; ++nextRow) {
-      line.append(columns > 0 ? columns - 1 : 0, ',').append("\r\n");
+      const std::string empty(columns > 0 ? columns - 1 : 0, ',');
+      out.write(empty.data(), static_cast<std::streamsize>(empty.size()));
+      out.write("\r\n", 2);
     }
+    // Room for every field quoted with each byte doubled, the commas and
+    // the line's end.
+    std::string_view texts[kMaxColumns];
+    size_t room = columns + 2;
+    const size_t shown = std::min({row.cells.size(), size_t{columns}, kMaxColumns});
+    for (size_t i = 0; i < shown; ++i) {
+      texts[i] = CellTextView(row.cells[i], values, dateOrigin, &scratch[i]);
+      room += 2 * texts[i].size() + 2;
+    }
+    if (line.size() < room) {
+      line.resize(room);
+    }
+    char *p = line.data();
     for (uint32_t i = 0; i < columns; ++i) {
       if (i != 0) {
-        line += ',';
+        *p++ = ',';
       }
-      if (i < row.cells.size()) {
-        line += CsvField(CellText(row.cells[i], values, dateOrigin));
+      if (i < shown) {
+        p = WriteCsvField(texts[i], p);
       }
     }
-    line += "\r\n";
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    *p++ = '\r';
+    *p++ = '\n';
+    out.write(line.data(), p - line.data());
     nextRow = row.row + 1;
   }
 
-  std::string line;
+  // A sheet has at most 256 columns.
+  static constexpr size_t kMaxColumns = 256;
+  std::vector<char> line;
+  std::string scratch[kMaxColumns];
 };
 
 class CsvWriter : public Writer {

@@ -81,7 +81,7 @@ class HtmlWriter : public Writer {
   }
 
   void Row(const SheetInfo &, const RowCells &row) override {
-    const std::vector<DocCell> none;
+    const CellSpan none;
     while (nextRow_ < row.row) {
       WriteRow(nextRow_++, none);
     }
@@ -111,7 +111,7 @@ class HtmlWriter : public Writer {
  private:
   // A run of blank positions is one cell spanning them, so that a sheet's
   // empty stretches cost a few bytes a row.
-  void WriteRow(uint32_t row, const std::vector<DocCell> &cells) {
+  void WriteRow(uint32_t row, const CellSpan &cells) {
     out_ << "<tr><th>" << row + 1 << "</th>";
     const DocCell blank;
     for (uint32_t i = 0; i < columns_;) {

@@ -1,13 +1,11 @@
 #include "host/write/png_output.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
+#include "host/write/png_libraries.h"
 #include "host/write/svg_style.h"
 
 namespace qpwhost {
@@ -32,45 +30,48 @@ PngSize PngSizeOf(const Drawing &drawing, double scale) {
 
 bool RenderPng(const Drawing &drawing, const SvgOptions &options, double scale, std::string *png,
                std::string *error) {
+  const PngLibraries *lib = LoadPngLibraries(error);
+  if (lib == nullptr) {
+    return false;
+  }
   std::ostringstream svg;
   WriteSvg(drawing, options, svg);
   const std::string text = svg.str();
   GError *gerror = nullptr;
-  RsvgHandle *handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(text.data()),
-                                                 text.size(), &gerror);
+  RsvgHandle *handle =
+      lib->handleNewFromData(reinterpret_cast<const guint8 *>(text.data()), text.size(), &gerror);
   if (handle == nullptr) {
     *error = std::string("the picture cannot be read: ") +
              (gerror != nullptr ? gerror->message : "unknown error");
-    g_clear_error(&gerror);
+    lib->clearError(&gerror);
     return false;
   }
   const PngSize size = PngSizeOf(drawing, scale);
-  cairo_surface_t *surface =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
-  cairo_t *cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
+  cairo_surface_t *surface = lib->imageSurfaceCreate(CAIRO_FORMAT_ARGB32, size.width, size.height);
+  cairo_t *cr = lib->create(surface);
+  lib->setSourceRgb(cr, 1, 1, 1);
+  lib->paint(cr);
   const RsvgRectangle viewport{0, 0, static_cast<double>(size.width),
                                static_cast<double>(size.height)};
-  const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &gerror) != FALSE;
-  cairo_destroy(cr);
-  g_object_unref(handle);
+  const bool drawn = lib->renderDocument(handle, cr, &viewport, &gerror) != FALSE;
+  lib->destroy(cr);
+  lib->objectUnref(handle);
   png->clear();
   bool ok = false;
   if (!drawn) {
     *error = std::string("the picture cannot be drawn: ") +
              (gerror != nullptr ? gerror->message : "unknown error");
-  } else if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+  } else if (lib->surfaceStatus(surface) != CAIRO_STATUS_SUCCESS) {
     *error = std::string("the picture cannot be drawn: ") +
-             cairo_status_to_string(cairo_surface_status(surface));
-  } else if (cairo_status_t status = cairo_surface_write_to_png_stream(surface, AppendPng, png);
+             lib->statusToString(lib->surfaceStatus(surface));
+  } else if (cairo_status_t status = lib->writeToPngStream(surface, AppendPng, png);
              status != CAIRO_STATUS_SUCCESS) {
-    *error = std::string("the picture cannot be encoded: ") + cairo_status_to_string(status);
+    *error = std::string("the picture cannot be encoded: ") + lib->statusToString(status);
   } else {
     ok = true;
   }
-  g_clear_error(&gerror);
-  cairo_surface_destroy(surface);
+  lib->clearError(&gerror);
+  lib->surfaceDestroy(surface);
   return ok;
 }
 

@@ -10,6 +10,7 @@ class TraceWriter : public Writer {
  public:
   explicit TraceWriter(std::ostream &out) : out_(out) {}
 
+  bool SeesCalls() const override { return true; }
   void Call(const HostCall &call) override { out_ << FormatTraceLine(call) << '\n'; }
 
   std::string Failure() const override {

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "host/show/date_format.h"
 #include "qpwfilter.h"
@@ -112,6 +116,70 @@ const Case kCases[] = {
     {1e7, 6, 0x212200, 1616, "10000000"},
     {2.5, 5, 0, 0, "2.5"},
 };
+
+// The general form is printf's "%.15g" with "E": checked against printf over
+// doubles of every magnitude, short decimals, whole numbers and subnormals.
+TEST(ValueFormat, GeneralTextIsPrintfWithFifteenDigits) {
+  auto printf15 = [](double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    std::string text = buf;
+    if (size_t e = text.find('e'); e != std::string::npos) {
+      text[e] = 'E';
+    }
+    return text;
+  };
+  std::mt19937_64 random(20261231);
+  std::vector<double> values = {1e15,
+                                999999999999999.0,
+                                1e-4,
+                                9.99999999999999e-5,
+                                0.1,
+                                123456.789,
+                                2.5e-7,
+                                std::ldexp(1.0, 60),
+                                5e-324,
+                                2.2250738585072014e-308,
+                                1.7976931348623157e308,
+                                1e21,
+                                123000.0,
+                                0.30000000000000004};
+  for (int i = 0; i < 200000; ++i) {
+    uint64_t bits = random();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+    values.push_back(static_cast<double>(static_cast<int64_t>(bits % 2000000001) - 1000000000) /
+                     std::pow(10.0, static_cast<double>(bits % 23)));
+  }
+  for (double v : values) {
+    if (std::isfinite(v) && v != 0) {
+      ASSERT_EQ(GeneralText(v), printf15(v)) << v;
+    }
+  }
+}
+
+// The shown text made in place is the shown text, in every form.
+TEST(ValueFormat, ShownTextInPlaceIsTheShownText) {
+  std::mt19937_64 random(7);
+  std::string shown = "left from an earlier cell";
+  for (int i = 0; i < 20000; ++i) {
+    DataCellFields f;
+    f.kind = i % 3 == 0 ? QPW_CELL_INTEGER : QPW_CELL_FLOAT;
+    f.displayType = static_cast<uint16_t>(i % 4 == 0 ? random() % 8 : 0);
+    f.precision = static_cast<uint16_t>(i % 5 == 0 ? random() % 4 : 0);
+    f.flags = static_cast<uint32_t>(i % 7 == 0 ? QPW_FLAG_COMMA : 0);
+    const uint64_t bits = random();
+    f.intValue = static_cast<int32_t>(bits);
+    f.floatValue =
+        i % 2 == 0
+            ? static_cast<double>(static_cast<int64_t>(bits % 2000001) - 1000000) /
+                  std::pow(10.0, static_cast<double>(bits % 9))
+            : std::ldexp(static_cast<double>(bits >> 11), static_cast<int>(bits % 200) - 150);
+    SetShownText(f, kOrigin, &shown);
+    ASSERT_EQ(shown, ShownText(f, kOrigin)) << i;
+  }
+}
 
 TEST(ValueFormat, ShownTextOfDisplayFields) {
   for (const Case &c : kCases) {

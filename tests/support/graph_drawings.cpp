@@ -15,6 +15,7 @@ class Collector : public qpwhost::Writer {
   Collector(std::vector<GraphDrawing> *graphs,
             const std::function<void(const qpwhost::HostCall &)> &observer)
       : graphs_(graphs), observer_(observer) {}
+  bool SeesCalls() const override { return static_cast<bool>(observer_); }
   void Call(const qpwhost::HostCall &call) override {
     if (observer_) {
       observer_(call);
