@@ -166,8 +166,12 @@ void OnDataCell(const uint8_t *record, NotebookModel *m) {
   c.kind = cell.kind == QPW_CELL_INTEGER ? CellKind::kInteger
            : cell.kind == QPW_CELL_FLOAT ? CellKind::kFloat
                                          : CellKind::kEmpty;
-  c.alignment = cell.alignment;
-  c.attributes = cell.attributes;
+  // From the record, not read back from the fields just decoded: a load
+  // across two fresh stores waits for both.
+  c.alignment =
+      static_cast<uint16_t>(record[QPW_CELL_ALIGNMENT] | (record[QPW_CELL_ALIGNMENT + 1] << 8));
+  c.attributes =
+      static_cast<uint16_t>(record[QPW_CELL_ATTRIBUTES] | (record[QPW_CELL_ATTRIBUTES + 1] << 8));
   m->pendingOrigin = m->dateOrigin;
   m->pendingText.clear();
 }
