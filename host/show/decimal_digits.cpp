@@ -40,9 +40,12 @@ bool ScaledDigits(double magnitude, DecimalDigits *d) {
     if (scaled >= kFifteenDigits) {
       return false;
     }
-    // The nearest whole number, as a candidate only: the check is exact.
-    const uint64_t n = static_cast<uint64_t>(scaled + 0.5);
-    if (n != 0 && static_cast<double>(n) / kPowersOfTen[k] == magnitude) {
+    // A whole product is the candidate, n / 10^k the exact check. A product
+    // that misses a whole number by its rounding only sends the value on to
+    // more places or the general way.
+    const uint64_t n = static_cast<uint64_t>(scaled);
+    if (n != 0 && static_cast<double>(n) == scaled &&
+        static_cast<double>(n) / kPowersOfTen[k] == magnitude) {
       SetDigits(n, k, d);
       return true;
     }
