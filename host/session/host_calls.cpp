@@ -1,5 +1,6 @@
 #include "host/session/host_calls.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
@@ -47,13 +48,16 @@ Registry &TheRegistry() {
 // The handlers this thread installed and has not removed. A session installs,
 // reads and removes on one thread, so a call finds its handler here without
 // taking the lock that every other reading thread takes too; only this thread
-// changes the list.
+// changes the list. It holds the last few: plain storage, which a call reaches
+// without a check that it was made; a handler past them is found in the table.
 struct Installed {
   uint32_t userA;
   uint32_t userB;
   Registration *registration;
 };
-thread_local std::vector<Installed> tInstalled;
+constexpr size_t kThreadInstalls = 8;
+thread_local Installed tInstalled[kThreadInstalls];
+thread_local size_t tInstalledCount = 0;
 
 std::atomic<uint64_t> gFaults{0};
 std::atomic<uint64_t> gAllocationFailures{0};
@@ -72,12 +76,14 @@ Registration *Find(Registry &registry, uint32_t userA, uint32_t userB) {
 }
 
 Registration *Lookup(uint32_t userA, uint32_t userB) {
-  for (const Installed &i : tInstalled) {
+  for (size_t k = 0; k < tInstalledCount; ++k) {
+    const Installed &i = tInstalled[k];
     if (i.userA == userA && i.userB == userB) {
       return i.registration;
     }
   }
-  // Installed on another thread (a host that reads elsewhere), or no handler.
+  // Installed on another thread (a host that reads elsewhere), past the last
+  // few of this one, or no handler.
   Registry &registry = TheRegistry();
   std::lock_guard<std::mutex> lock(registry.mutex);
   return Find(registry, userA, userB);
@@ -309,7 +315,9 @@ HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostH
     registration->userB = handle.userB;
     registration->live = true;
   }
-  tInstalled.push_back({handle.userA, handle.userB, registration});
+  if (tInstalledCount < kThreadInstalls) {
+    tInstalled[tInstalledCount++] = {handle.userA, handle.userB, registration};
+  }
   for (const RoutineEntry &entry : kRoutines) {
     api.setSoRtn(entry.id, entry.routine, state);
   }
@@ -318,9 +326,10 @@ HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostH
 }
 
 void RemoveHostCalls(HostCallsHandle handle) {
-  for (size_t i = 0; i < tInstalled.size(); ++i) {
+  for (size_t i = 0; i < tInstalledCount; ++i) {
     if (tInstalled[i].userA == handle.userA && tInstalled[i].userB == handle.userB) {
-      tInstalled.erase(tInstalled.begin() + static_cast<std::ptrdiff_t>(i));
+      std::copy(tInstalled + i + 1, tInstalled + tInstalledCount, tInstalled + i);
+      --tInstalledCount;
       break;
     }
   }
