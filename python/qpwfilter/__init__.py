@@ -98,26 +98,24 @@ def _check_encoding(encoding):
         raise ValueError(f"iconv knows no code page named {encoding!r}")
 
 
-def _frame(parts, header):
+def _frames(sheets):
+    """The DataFrames of sheets as _core lays them out: per sheet its rows,
+    its column names and its blocks, each block the columns of one dtype as
+    pandas keeps them, so that a frame is put together from them as it is,
+    without a copy or a look at the values."""
     import pandas
+    from pandas._libs.internals import BlockPlacement
+    from pandas.core.internals import BlockManager
+    from pandas.core.internals.blocks import new_block_2d
 
-    _section, _number, _name, first_row, end_row, columns = parts
-    index = pandas.RangeIndex(first_row + 1, end_row + 1, name="row")
-    data = {}
-    names = []
-    for letters, title, dtype, values in columns:
-        if dtype in ("datetime64[ns]", "timedelta64[ns]"):
-            values = values.view(dtype)
-        elif dtype == "object":
-            # As a Series of objects, pandas keeps the column as it is (it
-            # would otherwise try to read texts as dates or durations).
-            values = pandas.Series(values, index=index, dtype=object, copy=False)
-        data[letters] = values
-        names.append(title if header and title else letters)
-    frame = pandas.DataFrame(data, index=index, copy=False)
-    if header:
-        frame.columns = names
-    return frame
+    frames = []
+    for _section, _number, _name, first_row, end_row, names, blocks in sheets:
+        axes = [pandas.Index._simple_new(names),
+                pandas.RangeIndex(first_row + 1, end_row + 1, name="row")]
+        manager = BlockManager([new_block_2d(values, BlockPlacement(places))
+                                for values, places in blocks], axes, verify_integrity=False)
+        frames.append(pandas.DataFrame(manager))
+    return frames
 
 
 def _values_mode(values):
@@ -173,7 +171,7 @@ class Sheet:
         if not frames:
             nb._after_read(failure)
             raise QpwError(f"{nb.path}: the sheet {self.name!r} was not read again")
-        frame = _frame(frames[0], header)
+        frame = _frames(frames)[0]
         nb._after_read(failure)
         return frame
 
@@ -278,15 +276,15 @@ def read_notebook(path, sheet=None, values="raw", *, header=None, encoding="cp12
     failure, frames = _core.notebook_frames(path, encoding, first, last, sheet, shown, header)
     if sheet is None:
         result = {}
-        for parts in frames:
+        for parts, frame in zip(frames, _frames(frames)):
             name = parts[2] or f"Sheet {parts[1]}"
             key, n = name, 1
             while key in result:
                 n += 1
                 key = f"{name} ({n})"
-            result[key] = _frame(parts, header)
+            result[key] = frame
     elif frames:
-        result = _frame(frames[0], header)
+        result = _frames(frames[:1])[0]
     else:
         _fail(failure)
         raise KeyError(f"{path}: no sheet {sheet!r}")
