@@ -102,7 +102,9 @@ def _frames(sheets):
     """The DataFrames of sheets as _core lays them out: per sheet its rows,
     its column names and its blocks, each block the columns of one dtype as
     pandas keeps them, so that a frame is put together from them as it is,
-    without a copy or a look at the values."""
+    without a copy or a look at the values. The constructors are pandas' own
+    internal ones (those of pandas 1.5, which Debian 12 ships): the public
+    ones would copy the blocks and look at every column once more."""
     import pandas
     from pandas._libs.internals import BlockPlacement
     from pandas.core.internals import BlockManager

@@ -3,7 +3,7 @@
 #include <datetime.h>
 #include <pybind11/numpy.h>
 
-#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace py = pybind11;
@@ -26,22 +26,12 @@ std::vector<py::ssize_t> Shape(size_t columns, size_t rows) {
   return {static_cast<py::ssize_t>(columns), static_cast<py::ssize_t>(rows)};
 }
 
-// A str of `size` characters from `chars`, the largest `maxChar`.
-PyObject *NewText(const char32_t *chars, size_t size, char32_t maxChar) {
+// A str of `size` characters from `units`, the largest `maxChar`: Python
+// keeps it in the units TextUnitBytes gives, as `units` holds it.
+PyObject *NewText(const char *units, size_t size, char32_t maxChar) {
   PyObject *text = PyUnicode_New(static_cast<Py_ssize_t>(size), static_cast<Py_UCS4>(maxChar));
-  if (text == nullptr) {
-    return nullptr;
-  }
-  switch (PyUnicode_KIND(text)) {
-    case PyUnicode_1BYTE_KIND:
-      std::copy(chars, chars + size, PyUnicode_1BYTE_DATA(text));
-      break;
-    case PyUnicode_2BYTE_KIND:
-      std::copy(chars, chars + size, PyUnicode_2BYTE_DATA(text));
-      break;
-    default:
-      std::copy(chars, chars + size, PyUnicode_4BYTE_DATA(text));
-      break;
+  if (text != nullptr) {
+    std::memcpy(PyUnicode_DATA(text), units, size * TextUnitBytes(maxChar));
   }
   return text;
 }
@@ -49,7 +39,7 @@ PyObject *NewText(const char32_t *chars, size_t size, char32_t maxChar) {
 PyObject *NewObject(const ObjectCell &c, const FrameBlock &block, const PyDateTime_CAPI **api) {
   switch (c.kind) {
     case ObjectKind::kText:
-      return NewText(block.characters.data() + c.textBegin, c.textSize, c.maxChar);
+      return NewText(block.units.data() + c.textBegin, c.textSize, c.maxChar);
     case ObjectKind::kUtf8:
       return PyUnicode_DecodeUTF8(block.utf8.data() + c.textBegin,
                                   static_cast<Py_ssize_t>(c.textSize), nullptr);

@@ -1,6 +1,7 @@
 #include "python/src/frame_blocks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace qpwpy {
@@ -40,11 +41,35 @@ CivilTime CivilTimeOfIso(const std::string &iso) {
   return t;
 }
 
-void AddText(const std::string &text, ObjectCell *cell, FrameBlock *block) {
+template <typename Unit>
+void AppendUnits(const std::u32string &characters, std::string *units) {
+  const size_t start = units->size();
+  units->resize(start + characters.size() * sizeof(Unit));
+  for (size_t i = 0; i < characters.size(); ++i) {
+    const auto unit = static_cast<Unit>(characters[i]);
+    std::memcpy(units->data() + start + i * sizeof(Unit), &unit, sizeof(Unit));
+  }
+}
+
+// `decoded` is scratch room for the characters of one text.
+void AddText(const std::string &text, ObjectCell *cell, FrameBlock *block,
+             std::u32string *decoded) {
   cell->kind = ObjectKind::kText;
-  cell->textBegin = block->characters.size();
-  if (AppendCharacters(text, &block->characters, &cell->maxChar)) {
-    cell->textSize = block->characters.size() - cell->textBegin;
+  decoded->clear();
+  if (AppendCharacters(text, decoded, &cell->maxChar)) {
+    cell->textBegin = block->units.size();
+    cell->textSize = decoded->size();
+    switch (TextUnitBytes(cell->maxChar)) {
+      case 1:
+        AppendUnits<uint8_t>(*decoded, &block->units);
+        break;
+      case 2:
+        AppendUnits<uint16_t>(*decoded, &block->units);
+        break;
+      default:
+        AppendUnits<uint32_t>(*decoded, &block->units);
+        break;
+    }
     return;
   }
   cell->kind = ObjectKind::kUtf8;
@@ -59,12 +84,13 @@ bool Within(unsigned char byte, unsigned char low, unsigned char high) {
 
 // A cell of an object column: dates as datetime, times as timedelta (where
 // they fall within those types), else the stored value.
-ObjectCell ObjectOf(const CellValue &c, size_t slot, bool shown, FrameBlock *block) {
+ObjectCell ObjectOf(const CellValue &c, size_t slot, bool shown, FrameBlock *block,
+                    std::u32string *decoded) {
   ObjectCell cell;
   cell.slot = slot;
   const bool date = c.type == qpwhost::CellType::kDate || c.type == qpwhost::CellType::kDateTime;
   if (shown) {
-    AddText(c.shown, &cell, block);
+    AddText(c.shown, &cell, block, decoded);
   } else if (date && c.pythonDate) {
     cell.kind = ObjectKind::kDateTime;
     cell.time = CivilTimeOfIso(c.iso);
@@ -72,7 +98,7 @@ ObjectCell ObjectOf(const CellValue &c, size_t slot, bool shown, FrameBlock *blo
     cell.kind = ObjectKind::kTimedelta;
     cell.integer = c.nanoseconds / 1000;
   } else if (c.kind == qpwhost::CellKind::kText) {
-    AddText(c.text, &cell, block);
+    AddText(c.text, &cell, block, decoded);
   } else if (c.kind == qpwhost::CellKind::kInteger) {
     cell.kind = ObjectKind::kInteger;
     cell.integer = static_cast<int64_t>(c.number);
@@ -108,11 +134,13 @@ void AddColumn(const FrameColumn &column, const SheetFrame &frame, bool shown, F
         block->integers[at(c)] = c.nanoseconds;
       }
       break;
-    case ColumnType::kObject:
+    case ColumnType::kObject: {
+      std::u32string decoded;
       for (const CellValue &c : column.cells) {
-        block->objects.push_back(ObjectOf(c, at(c), shown, block));
+        block->objects.push_back(ObjectOf(c, at(c), shown, block, &decoded));
       }
       break;
+    }
   }
 }
 

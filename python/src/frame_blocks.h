@@ -35,8 +35,8 @@ struct CivilTime {
 struct ObjectCell {
   size_t slot = 0;  // column in the block * rows + row
   ObjectKind kind = ObjectKind::kText;
-  size_t textBegin = 0;  // kText: the characters in FrameBlock::characters;
-  size_t textSize = 0;   // kUtf8: the bytes in FrameBlock::utf8
+  size_t textBegin = 0;  // kText: where in FrameBlock::units, textSize characters;
+  size_t textSize = 0;   // kUtf8: where in FrameBlock::utf8, textSize bytes
   char32_t maxChar = 0;  // kText: the largest character
   int64_t integer = 0;   // kInteger; kTimedelta: microseconds
   double number = 0;     // kFloat
@@ -50,8 +50,10 @@ struct FrameBlock {
   // kInt64; kDatetime and kTimedelta as nanoseconds, NaT where blank.
   std::vector<int64_t> integers;
   std::vector<ObjectCell> objects;  // kObject, in slot order
-  std::u32string characters;        // kObject: the texts of its text cells, one after another
-  std::string utf8;                 // kObject: the bytes of its kUtf8 cells
+  // kObject: the characters of the kText cells one after another, each
+  // text in the units Python keeps it in (TextUnitBytes of its maxChar).
+  std::string units;
+  std::string utf8;  // kObject: the bytes of its kUtf8 cells
 };
 
 struct FrameLayout {
@@ -63,6 +65,12 @@ struct FrameLayout {
   std::vector<std::string> columnNames;  // the header texts, else the letters
   std::vector<FrameBlock> blocks;        // one per dtype of the columns, in the order of ColumnType
 };
+
+// The bytes of a character of a str whose largest is `maxChar`, as Python
+// keeps it (PyUnicode_New's choice: Latin-1, UCS-2 or UCS-4).
+inline size_t TextUnitBytes(char32_t maxChar) {
+  return maxChar < 0x100 ? 1 : maxChar < 0x10000 ? 2 : 4;
+}
 
 // Appends the characters of `text` to *out and raises *maxChar to the
 // largest; false, leaving *out as it was, when `text` is not well-formed
