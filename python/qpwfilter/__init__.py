@@ -98,26 +98,53 @@ def _check_encoding(encoding):
         raise ValueError(f"iconv knows no code page named {encoding!r}")
 
 
-def _frames(sheets):
+def _frames(sheets, internals=True):
     """The DataFrames of sheets as _core lays them out: per sheet its rows,
     its column names and its blocks, each block the columns of one dtype as
-    pandas keeps them, so that a frame is put together from them as it is,
-    without a copy or a look at the values. The constructors are pandas' own
-    internal ones (those of pandas 1.5, which Debian 12 ships): the public
-    ones would copy the blocks and look at every column once more."""
+    pandas keeps them (an array of the columns by the rows, and the places of
+    the columns in the frame). They are put together with pandas' own
+    internal constructors where these are those of pandas 1.5 (Debian 12's),
+    without a copy or a look at the values; with any other pandas, or
+    `internals=False`, column by column through the public constructor,
+    which gives the same frames."""
     import pandas
-    from pandas._libs.internals import BlockPlacement
-    from pandas.core.internals import BlockManager
-    from pandas.core.internals.blocks import new_block_2d
-
+    build = _internal_frame(pandas) if internals else None
     frames = []
     for _section, _number, _name, first_row, end_row, names, blocks in sheets:
-        axes = [pandas.Index._simple_new(names),
-                pandas.RangeIndex(first_row + 1, end_row + 1, name="row")]
+        index = pandas.RangeIndex(first_row + 1, end_row + 1, name="row")
+        frames.append(build(names, index, blocks) if build else
+                      _public_frame(pandas, names, index, blocks))
+    return frames
+
+
+def _internal_frame(pandas):
+    """A frame maker through pandas' internals, or None where they differ."""
+    try:
+        from pandas._libs.internals import BlockPlacement
+        from pandas.core.internals import BlockManager
+        from pandas.core.internals.blocks import new_block_2d
+    except ImportError:
+        return None
+    if not pandas.__version__.startswith("1.5."):
+        return None
+
+    def build(names, index, blocks):
+        axes = [pandas.Index._simple_new(names), index]
         manager = BlockManager([new_block_2d(values, BlockPlacement(places))
                                 for values, places in blocks], axes, verify_integrity=False)
-        frames.append(pandas.DataFrame(manager))
-    return frames
+        return pandas.DataFrame(manager)
+    return build
+
+
+def _public_frame(pandas, names, index, blocks):
+    columns = {}
+    for values, places in blocks:
+        for row, place in enumerate(places):
+            columns[int(place)] = values[row]
+    frame = pandas.DataFrame({place: columns[place] for place in range(len(names))},
+                             index=index)
+    frame.columns = pandas.Index(names, dtype=object)
+    return frame
 
 
 def _values_mode(values):

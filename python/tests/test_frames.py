@@ -210,3 +210,20 @@ def test_an_empty_sheet_is_an_empty_frame(build, write):
     assert nb.sheets[0].used_range is None
     assert nb.sheets[0].to_pandas().shape == (0, 0)
     assert nb.sheets[1].to_pandas().shape == (1, 1)
+
+
+def test_frames_without_pandas_internals_are_the_same(build, write, monkeypatch):
+    """The frames put together from their blocks through pandas' internals
+    equal those the public constructor makes, which other pandas versions get."""
+    paths = [SAMPLE, write(build.random_notebook(4), "random-4.qpw"),
+             write(build.notebook([("Empty", []), ("One", [("int", 0, 0, 1)])]), "empty.qpw")]
+    for path in paths:
+        for values in ("raw", "shown"):
+            fast = qpwfilter.read_notebook(path, values=values)
+            monkeypatch.setattr(qpwfilter, "_internal_frame", lambda _pandas: None)
+            public = qpwfilter.read_notebook(path, values=values)
+            monkeypatch.undo()
+            assert list(fast) == list(public)
+            for name in fast:
+                pandas.testing.assert_frame_equal(fast[name], public[name], check_exact=True)
+                assert list(fast[name].dtypes) == list(public[name].dtypes)
