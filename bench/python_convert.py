@@ -7,6 +7,10 @@ per second and the speed-up over one thread.
 --build is a build directory with the module (build/python) and the test
 builder (_qpwbuilder), which writes the notebooks: seeded random notebooks of
 up to 4 sheets, 12 columns and --rows rows.
+
+The threads take the notebooks --batch at a time; the Dask workers (warmed
+by a first run) take workers * 4 parts of the list, each part one task that
+sums its frames' sizes on the worker, so only the sums travel.
 """
 
 import argparse
@@ -22,10 +26,8 @@ def convert(path):
     return sum(frame.size for frame in qpwfilter.read_notebook(path).values())
 
 
-def convert_run(item):
-    """convert() of (run, path): each run's tasks are new to the cluster,
-    which would otherwise hand back the results it still holds."""
-    return convert(item[1])
+def convert_all(paths):
+    return sum(convert(path) for path in paths)
 
 
 def best_of(runs, work):
@@ -45,6 +47,7 @@ def main():
     parser.add_argument("--notebooks", type=int, default=1000)
     parser.add_argument("--rows", type=int, default=40)
     parser.add_argument("--threads", default="1,2,4,8")
+    parser.add_argument("--batch", type=int, default=10, help="notebooks per thread task")
     parser.add_argument("--workers", default="2,8", help="Dask worker processes")
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
@@ -66,30 +69,29 @@ def main():
 
         single = None
         cells = None
+        batches = [paths[i:i + args.batch] for i in range(0, len(paths), args.batch)]
         for threads in (int(t) for t in args.threads.split(",")):
             with concurrent.futures.ThreadPoolExecutor(threads) as pool:
-                seconds, counted = best_of(args.runs, lambda: sum(pool.map(convert, paths)))
+                seconds, counted = best_of(args.runs,
+                                           lambda: sum(pool.map(convert_all, batches)))
             cells = counted if cells is None else cells
             assert counted == cells
             single = seconds if single is None else single
             print(f"{f'{threads} threads':<24}{seconds:9.2f}{len(paths) / seconds:13.0f}"
                   f"{single / seconds:10.2f}")
 
-        import dask.bag
         from dask.distributed import Client, LocalCluster
         for workers in (int(w) for w in args.workers.split(",")):
             with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
-                              dashboard_address=None) as cluster, Client(cluster):
-                runs = iter(range(args.runs + 1))
+                              dashboard_address=None) as cluster, Client(cluster) as client:
+                parts = [paths[i::workers * 4] for i in range(workers * 4)]
 
-                def convert_all():
-                    run = next(runs)
-                    bag = dask.bag.from_sequence([(run, p) for p in paths],
-                                                 npartitions=workers * 4)
-                    return bag.map(convert_run).sum().compute()
+                def convert_parts():
+                    # pure=False: every run's tasks are new to the cluster.
+                    return sum(client.gather(client.map(convert_all, parts, pure=False)))
 
-                convert_all()  # workers import the module once
-                seconds, counted = best_of(args.runs, convert_all)
+                convert_parts()  # workers import the module once
+                seconds, counted = best_of(args.runs, convert_parts)
             assert counted == cells
             print(f"{f'Dask, {workers} workers':<24}{seconds:9.2f}{len(paths) / seconds:13.0f}"
                   f"{single / seconds:10.2f}")

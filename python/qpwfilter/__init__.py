@@ -98,25 +98,52 @@ def _check_encoding(encoding):
         raise ValueError(f"iconv knows no code page named {encoding!r}")
 
 
-def _frame(parts, header):
+def _frames(sheets, internals=True):
+    """The DataFrames of sheets as _core lays them out: per sheet its rows,
+    its column names and its blocks, each block the columns of one dtype as
+    pandas keeps them (an array of the columns by the rows, and the places of
+    the columns in the frame). They are put together with pandas' own
+    internal constructors where these are those of pandas 1.5 (Debian 12's),
+    without a copy or a look at the values; with any other pandas, or
+    `internals=False`, column by column through the public constructor,
+    which gives the same frames."""
     import pandas
+    build = _internal_frame(pandas) if internals else None
+    frames = []
+    for _section, _number, _name, first_row, end_row, names, blocks in sheets:
+        index = pandas.RangeIndex(first_row + 1, end_row + 1, name="row")
+        frames.append(build(names, index, blocks) if build else
+                      _public_frame(pandas, names, index, blocks))
+    return frames
 
-    _section, _number, _name, first_row, end_row, columns = parts
-    index = pandas.RangeIndex(first_row + 1, end_row + 1, name="row")
-    data = {}
-    names = []
-    for letters, title, dtype, values in columns:
-        if dtype in ("datetime64[ns]", "timedelta64[ns]"):
-            values = values.view(dtype)
-        elif dtype == "object":
-            # As a Series of objects, pandas keeps the column as it is (it
-            # would otherwise try to read texts as dates or durations).
-            values = pandas.Series(values, index=index, dtype=object, copy=False)
-        data[letters] = values
-        names.append(title if header and title else letters)
-    frame = pandas.DataFrame(data, index=index, copy=False)
-    if header:
-        frame.columns = names
+
+def _internal_frame(pandas):
+    """A frame maker through pandas' internals, or None where they differ."""
+    try:
+        from pandas._libs.internals import BlockPlacement
+        from pandas.core.internals import BlockManager
+        from pandas.core.internals.blocks import new_block_2d
+    except ImportError:
+        return None
+    if not pandas.__version__.startswith("1.5."):
+        return None
+
+    def build(names, index, blocks):
+        axes = [pandas.Index._simple_new(names), index]
+        manager = BlockManager([new_block_2d(values, BlockPlacement(places))
+                                for values, places in blocks], axes, verify_integrity=False)
+        return pandas.DataFrame(manager)
+    return build
+
+
+def _public_frame(pandas, names, index, blocks):
+    columns = {}
+    for values, places in blocks:
+        for row, place in enumerate(places):
+            columns[int(place)] = values[row]
+    frame = pandas.DataFrame({place: columns[place] for place in range(len(names))},
+                             index=index)
+    frame.columns = pandas.Index(names, dtype=object)
     return frame
 
 
@@ -173,7 +200,7 @@ class Sheet:
         if not frames:
             nb._after_read(failure)
             raise QpwError(f"{nb.path}: the sheet {self.name!r} was not read again")
-        frame = _frame(frames[0], header)
+        frame = _frames(frames)[0]
         nb._after_read(failure)
         return frame
 
@@ -278,15 +305,15 @@ def read_notebook(path, sheet=None, values="raw", *, header=None, encoding="cp12
     failure, frames = _core.notebook_frames(path, encoding, first, last, sheet, shown, header)
     if sheet is None:
         result = {}
-        for parts in frames:
+        for parts, frame in zip(frames, _frames(frames)):
             name = parts[2] or f"Sheet {parts[1]}"
             key, n = name, 1
             while key in result:
                 n += 1
                 key = f"{name} ({n})"
-            result[key] = _frame(parts, header)
+            result[key] = frame
     elif frames:
-        result = _frame(frames[0], header)
+        result = _frames(frames[:1])[0]
     else:
         _fail(failure)
         raise KeyError(f"{path}: no sheet {sheet!r}")

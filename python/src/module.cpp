@@ -1,18 +1,17 @@
 // qpwfilter._core: the host library's readings as Python objects. Every
 // reading runs without the interpreter's lock; the lock is taken again only
 // to turn what was read into Python objects.
-#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/show/code_page.h"
 #include "python/src/cell_stream.h"
+#include "python/src/frame_arrays.h"
+#include "python/src/frame_blocks.h"
 #include "python/src/frame_writer.h"
 #include "python/src/notebook_listing.h"
 #include "python/src/read_file.h"
@@ -80,16 +79,6 @@ py::tuple GraphTuple(const OpenedNotebook &o, size_t index) {
 // ---------------------------------------------------------------------------
 // Values as Python objects.
 
-struct PyTypes {
-  py::object fromIso;    // datetime.datetime.fromisoformat
-  py::object timedelta;  // datetime.timedelta
-};
-
-PyTypes LoadTypes() {
-  py::module_ datetime = py::module_::import("datetime");
-  return {datetime.attr("datetime").attr("fromisoformat"), datetime.attr("timedelta")};
-}
-
 py::object RawValue(const CellValue &c) {
   if (c.kind == qpwhost::CellKind::kText) {
     return py::str(c.text);
@@ -98,19 +87,6 @@ py::object RawValue(const CellValue &c) {
     return py::int_(static_cast<int64_t>(c.number));
   }
   return py::float_(c.number);
-}
-
-// A cell of an object column: dates as datetime, times as timedelta (where
-// they fall within those types), else the stored value.
-py::object ObjectValue(const CellValue &c, const PyTypes &types) {
-  const bool date = c.type == qpwhost::CellType::kDate || c.type == qpwhost::CellType::kDateTime;
-  if (date && c.pythonDate) {
-    return types.fromIso(c.iso);
-  }
-  if (c.type == qpwhost::CellType::kTime && c.hasNanoseconds) {
-    return types.timedelta(py::arg("microseconds") = c.nanoseconds / 1000);
-  }
-  return RawValue(c);
 }
 
 const char *KindText(qpwhost::CellKind kind) {
@@ -123,103 +99,28 @@ py::object OrNone(const std::string &text) {
   return text.empty() ? py::object(py::none()) : py::object(py::str(text));
 }
 
-constexpr int64_t kNotATime = std::numeric_limits<int64_t>::min();
-
-py::object ColumnData(const FrameColumn &column, const SheetFrame &frame, bool shown,
-                      const PyTypes &types) {
-  const size_t rows = frame.endRow - frame.firstRow;
-  auto at = [&frame](const CellValue &c) { return c.row - frame.firstRow; };
-  switch (column.type) {
-    case ColumnType::kInt64: {
-      py::array_t<int64_t> data(static_cast<py::ssize_t>(rows));
-      auto out = data.mutable_unchecked<1>();
-      for (const CellValue &c : column.cells) {
-        out(at(c)) = static_cast<int64_t>(c.number);
-      }
-      return std::move(data);
-    }
-    case ColumnType::kFloat64: {
-      py::array_t<double> data(static_cast<py::ssize_t>(rows));
-      auto out = data.mutable_unchecked<1>();
-      for (size_t i = 0; i < rows; ++i) {
-        out(i) = std::numeric_limits<double>::quiet_NaN();
-      }
-      for (const CellValue &c : column.cells) {
-        out(at(c)) = c.number;
-      }
-      return std::move(data);
-    }
-    case ColumnType::kDatetime:
-    case ColumnType::kTimedelta: {
-      py::array_t<int64_t> data(static_cast<py::ssize_t>(rows));
-      auto out = data.mutable_unchecked<1>();
-      for (size_t i = 0; i < rows; ++i) {
-        out(i) = kNotATime;
-      }
-      for (const CellValue &c : column.cells) {
-        out(at(c)) = c.nanoseconds;
-      }
-      return std::move(data);
-    }
-    case ColumnType::kObject:
-      break;
-  }
-  // An object array filled in place: each slot owns one reference.
-  py::array data(py::dtype("object"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(rows)});
-  auto **slots = static_cast<PyObject **>(data.mutable_data());
-  for (size_t i = 0; i < rows; ++i) {
-    Py_XDECREF(slots[i]);
-    slots[i] = py::none().release().ptr();
-  }
-  for (const CellValue &c : column.cells) {
-    py::object value = shown ? py::object(py::str(c.shown)) : ObjectValue(c, types);
-    Py_XDECREF(slots[at(c)]);
-    slots[at(c)] = value.release().ptr();
-  }
-  return std::move(data);
-}
-
-const char *DtypeName(ColumnType type) {
-  switch (type) {
-    case ColumnType::kInt64:
-      return "int64";
-    case ColumnType::kFloat64:
-      return "float64";
-    case ColumnType::kDatetime:
-      return "datetime64[ns]";
-    case ColumnType::kTimedelta:
-      return "timedelta64[ns]";
-    case ColumnType::kObject:
-      break;
-  }
-  return "object";
-}
-
-// (section, number, name, first row, end row, [(letters, header, dtype, data)])
-py::tuple FrameTuple(const SheetFrame &frame, bool shown, const PyTypes &types) {
-  py::list columns;
-  for (const FrameColumn &column : frame.columns) {
-    columns.append(py::make_tuple(column.letters, column.header, DtypeName(column.type),
-                                  ColumnData(column, frame, shown, types)));
-  }
-  return py::make_tuple(frame.section, frame.number, frame.name, frame.firstRow, frame.endRow,
-                        columns);
-}
-
-// Reads the sheets that `wanted` picks into frames: (failure, frames).
+// Reads the sheets that `wanted` picks into frames:
+// (failure, [(section, number, name, first row, end row, column names, [(values, places)])]).
+// The reading and the layout of the frames in blocks run without the lock;
+// with it held, the blocks only become arrays.
 py::tuple ReadFrames(const ReadSetup &setup, FrameOptions options) {
-  std::vector<SheetFrame> frames;
-  const bool shown = options.shown;
+  std::vector<FrameLayout> layouts;
   FileRead result;
   {
     py::gil_scoped_release unlocked;
+    const bool shown = options.shown;
+    std::vector<SheetFrame> frames;
     FrameWriter writer(std::move(options), &frames);
     result = ReadNotebookFile(setup, {&writer});
+    for (const SheetFrame &frame : frames) {
+      layouts.push_back(LayOutFrame(frame, shown));
+    }
   }
-  const PyTypes types = LoadTypes();
   py::list out;
-  for (const SheetFrame &frame : frames) {
-    out.append(FrameTuple(frame, shown, types));
+  for (FrameLayout &f : layouts) {
+    out.append(py::make_tuple(f.section, f.number, f.name, f.firstRow, f.endRow,
+                              NameArray(f.columnNames),
+                              BlockArrays(std::move(f.blocks), f.endRow - f.firstRow)));
   }
   return py::make_tuple(FailureOf(result), out);
 }

@@ -119,6 +119,16 @@ def test_labels_through_the_code_page(build, write, encoding):
     assert qpwfilter.read_notebook(path, sheet=0, encoding=encoding).at[1, "A"] == cell.value
 
 
+def test_texts_of_every_character_width_in_frames(build, write):
+    texts = ["", "plain", "a\u00ff", "\u20ac\u0100", "\u65e5\u672c", "\U0001f600 \U0001d11e"]
+    cells = [("label", 0, row, text.encode("utf-8")) for row, text in enumerate(texts)]
+    path = write(build.notebook([("Text", cells)]))
+    for values in ("raw", "shown"):
+        frame = qpwfilter.read_notebook(path, sheet=0, values=values, encoding="UTF-8")
+        assert frame["A"].tolist() == texts
+    assert [c.value for c in qpwfilter.open(path, encoding="UTF-8").sheets[0].cells()] == texts
+
+
 def test_bytes_the_code_page_does_not_define(build, write):
     path = write(build.notebook([("Text", [("label", 0, 0, b"a\x81b\x8dc")])]))
     with pytest.warns(UnicodeWarning, match="2 bytes"):
@@ -200,3 +210,20 @@ def test_an_empty_sheet_is_an_empty_frame(build, write):
     assert nb.sheets[0].used_range is None
     assert nb.sheets[0].to_pandas().shape == (0, 0)
     assert nb.sheets[1].to_pandas().shape == (1, 1)
+
+
+def test_frames_without_pandas_internals_are_the_same(build, write, monkeypatch):
+    """The frames put together from their blocks through pandas' internals
+    equal those the public constructor makes, which other pandas versions get."""
+    paths = [SAMPLE, write(build.random_notebook(4), "random-4.qpw"),
+             write(build.notebook([("Empty", []), ("One", [("int", 0, 0, 1)])]), "empty.qpw")]
+    for path in paths:
+        for values in ("raw", "shown"):
+            fast = qpwfilter.read_notebook(path, values=values)
+            monkeypatch.setattr(qpwfilter, "_internal_frame", lambda _pandas: None)
+            public = qpwfilter.read_notebook(path, values=values)
+            monkeypatch.undo()
+            assert list(fast) == list(public)
+            for name in fast:
+                pandas.testing.assert_frame_equal(fast[name], public[name], check_exact=True)
+                assert list(fast[name].dtypes) == list(public[name].dtypes)
