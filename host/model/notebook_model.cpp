@@ -220,17 +220,17 @@ std::string CellAddress(uint32_t column, uint32_t row) {
 }
 
 char *WriteColumnName(uint32_t column, char *p) {
-  char letters[8];
-  char *first = letters + sizeof letters;
+  // Written from the last letter back, in place: A-Z, AA-ZZ, AAA-...
+  int letters = 1;
+  for (int64_t n = static_cast<int64_t>(column) / 26 - 1; n >= 0; n = n / 26 - 1) {
+    ++letters;
+  }
+  char *end = p + letters;
   int64_t n = column;
-  while (n >= 0) {
-    *--first = static_cast<char>('A' + n % 26);
-    n = n / 26 - 1;
+  for (char *q = end; n >= 0; n = n / 26 - 1) {
+    *--q = static_cast<char>('A' + n % 26);
   }
-  while (first != letters + sizeof letters) {
-    *p++ = *first++;
-  }
-  return p;
+  return end;
 }
 
 void AppendColumnName(uint32_t column, std::string *out) {

@@ -22,9 +22,24 @@ constexpr size_t kBatchBytes = 64 * 1024;
 // Room for a line's fixed parts, its numbers and its kind and type names.
 constexpr size_t kFixedLineRoom = 256;
 
+// A literal's bytes, by a copy of known length.
+template <size_t N>
+char *Put(char *p, const char (&literal)[N]) {
+  std::memcpy(p, literal, N - 1);
+  return p + N - 1;
+}
+
+// The pieces made for a line are mostly a few bytes: copied in place, where a
+// call to copy them would cost more than they.
 char *Put(char *p, std::string_view s) {
-  std::memcpy(p, s.data(), s.size());
-  return p + s.size();
+  if (s.size() > 16) {
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+  }
+  for (char c : s) {
+    *p++ = c;
+  }
+  return p;
 }
 
 class CellsWriter : public Writer {
@@ -36,7 +51,7 @@ class CellsWriter : public Writer {
   }
 
   void Row(const SheetInfo &s, const RowCells &row) override {
-    char number[16];
+    char number[24];
     const std::string_view rowNumber(
         number, static_cast<size_t>(
                     std::to_chars(number, number + sizeof number, row.row + 1ull).ptr - number));

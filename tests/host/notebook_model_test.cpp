@@ -201,3 +201,20 @@ TEST(Problems, MessageForEveryOpenResult) {
 
 }  // namespace
 }  // namespace qpwhost
+
+namespace qpwhost {
+namespace {
+
+TEST(NotebookModel, ColumnLettersAndAddresses) {
+  const std::pair<uint32_t, const char *> kLetters[] = {{0, "A"},    {25, "Z"},    {26, "AA"},
+                                                        {51, "AZ"},  {52, "BA"},   {255, "IV"},
+                                                        {701, "ZZ"}, {702, "AAA"}, {65535, "CRXP"}};
+  for (const auto &[column, letters] : kLetters) {
+    EXPECT_EQ(ColumnName(column), letters) << column;
+  }
+  EXPECT_EQ(CellAddress(1, 6), "B7");
+  EXPECT_EQ(CellAddress(255, 65535), "IV65536");
+}
+
+}  // namespace
+}  // namespace qpwhost
