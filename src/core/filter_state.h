@@ -161,11 +161,10 @@ struct CustomFormat {
   uint32_t displayFlags;
 };
 
-// The distance between style records as measured from the style table at
-// tablePos of a notebook opened as fileId; step 0 = not measured yet.
+// The distance between style records as measured from the current style
+// table; step 0 = not measured yet. It is forgotten at every open, which is
+// where the style table's position and the file id are set.
 struct StyleStep {
-  uint32_t tablePos;
-  uint16_t fileId;
   uint16_t step;
 };
 

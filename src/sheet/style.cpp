@@ -46,10 +46,10 @@ constexpr DateTimeFormat kDateTimeFormats[] = {
 };
 constexpr int kDateTimeFormatCount = sizeof kDateTimeFormats / sizeof kDateTimeFormats[0];
 
-// Whether styleStep holds the step of the current style table.
+// Whether styleStep holds the step of the current style table (the open that
+// sets the table's position forgets the step).
 bool StyleStepKnown(const FilterState *st) {
-  const StyleStep &cache = st->styleStep;
-  return cache.step != 0 && cache.tablePos == st->styleTablePos && cache.fileId == st->fileId;
+  return st->styleStep.step != 0;
 }
 
 // The bits of StyleFields::key above its three bytes: which fields the style
@@ -206,7 +206,7 @@ inline const StyleFields &KeptStyle(uint16_t styleNumber, uint8_t format, uint8_
 // The style's fields over what the data cell holds. Every field is written,
 // the ones the style leaves alone with what they held: which fields a style
 // sets varies from cell to cell, and branches on it would be mispredicted.
-void ApplyStyleFields(const StyleFields &fields, FilterState *st) {
+inline void ApplyStyleFields(const StyleFields &fields, FilterState *st) {
   uint8_t *cell = st->dataCell;
   const uint32_t sets = (fields.key >> kSetsShift) & 15u;
   const auto typeMask = static_cast<uint16_t>(0u - (sets & 1u));
@@ -238,8 +238,6 @@ uint32_t StyleRecordStep(FilterState *st) {
   if (type == kRecStyle && (length == kShortStyleBody || length == kLongStyleBody)) {
     body = length;
   }
-  cache.tablePos = st->styleTablePos;
-  cache.fileId = st->fileId;
   cache.step = static_cast<uint16_t>(kRecordHeaderSize + body);
   return cache.step;
 }
