@@ -181,6 +181,18 @@ struct StyleFields {
 // Slots of the style fields kept, by style number (a power of two).
 constexpr int kStyleSlots = 16;
 
+// The style look-ups found to succeed in place (sheet/style.cpp) since the
+// entry point that took the reader, while the kept pages have not changed
+// (LocalPages::changes): their records stand in one page, `page`, that holds
+// them alone, and their slots hold their fields. Forgotten at every entry
+// point that takes a reader, so the pages are always the same reader's.
+struct StyleLookups {
+  uint32_t changes;              // the pages' count of changes when they were found
+  uint16_t page;                 // the kept page of their records
+  uint16_t slots;                // bit s: style number[s] is one of them
+  uint16_t number[kStyleSlots];  // by slot
+};
+
 // Working storage of one notebook, in the block's order.
 struct FilterStateFields {
   SaveData save;
@@ -228,6 +240,7 @@ struct FilterStateFields {
   // may carry the same index.
   uint32_t indexedCellsPos;
   StyleFields styleSlots[kStyleSlots];
+  StyleLookups styleLookups;
 };
 
 #pragma pack(pop)

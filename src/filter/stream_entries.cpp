@@ -5,6 +5,17 @@
 #include "input/local_file.h"
 #include "notebook/open.h"
 #include "sheet/sheet_section.h"
+#include "sheet/style.h"
+
+namespace {
+
+// Makes `localFile` the reader of the call.
+void TakeReader(LocalFile *localFile, FilterState *state) {
+  state->file = localFile;
+  qpw::ForgetStyleLookups(state);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -23,7 +34,7 @@ QPW_API void PxStreamClose(LocalFile *localFile, FilterState *state) {
 }
 
 QPW_API int16_t PxStreamSection(LocalFile *localFile, FilterState *state) {
-  state->file = localFile;
+  TakeReader(localFile, state);
   qpw::CallSetSectionType(state->section.sectionType, state);
   if (state->section.sectionType == QPW_SECTION_GRAPH) {
     qpw::SetUpGraph(state);
@@ -38,7 +49,7 @@ QPW_API int16_t PxStreamSection(LocalFile *localFile, FilterState *state) {
 }
 
 QPW_API int16_t PxStreamRead(LocalFile *localFile, FilterState *state) {
-  state->file = localFile;
+  TakeReader(localFile, state);
   if (state->section.sectionType == QPW_SECTION_GRAPH) {
     qpw::DrawGraph(state);
     const bool more = state->save.graphCount > state->save.graphIndex;
@@ -55,7 +66,7 @@ QPW_API int16_t PxStreamTell(LocalFile *localFile, FilterState *state) {
 }
 
 QPW_API int16_t PxStreamSeek(LocalFile *localFile, FilterState *state) {
-  state->file = localFile;
+  TakeReader(localFile, state);
   return qpw::SeekSheetPosition(state);
 }
 

@@ -112,6 +112,7 @@ LocalPages *LocalPagesCreate(uint8_t *buffer, uint32_t pos, uint32_t held, uint3
   pages->count = count;
   pages->current = 0;
   pages->previous = 0;
+  pages->changes = 0;
   pages->page = reinterpret_cast<LocalPage *>(block + layout.pageOffset);
   pages->order = reinterpret_cast<uint16_t *>(block + layout.orderOffset);
   pages->hint = reinterpret_cast<uint16_t *>(block + layout.hintOffset);
@@ -140,6 +141,7 @@ uint16_t LocalPagesSearch(LocalPages *pages, uint32_t pos) {
     return kNoPage;
   }
   LocalPageHint(pages, pos) = pages->order[before - 1];
+  ++pages->changes;
   return pages->order[before - 1];
 }
 
@@ -157,6 +159,7 @@ uint16_t LocalPagesTake(LocalPages *pages) {
     pages->hand = pages->hand + 1 == pages->count ? 0 : pages->hand + 1;
     if (page.served == 0) {
       Forget(pages, PagesStartingBy(pages, page.pos) - 1, false);
+      ++pages->changes;
       return index;
     }
     page.served = 0;
@@ -164,6 +167,7 @@ uint16_t LocalPagesTake(LocalPages *pages) {
 }
 
 void LocalPagesKeep(LocalPages *pages, uint16_t index, uint32_t pos, uint32_t held) {
+  ++pages->changes;
   if (held == 0) {
     MakeFree(pages, index);
     return;

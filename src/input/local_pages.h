@@ -49,9 +49,12 @@ struct LocalPages {
   uint16_t free;      // first free page, or kNoPage
   uint16_t current;   // the page served last
   uint16_t previous;  // the page served before it
-  LocalPage *page;    // count entries
-  uint16_t *order;    // used entries: the indices of the pages holding bytes, by position
-  uint16_t *hint;     // kPageHintSlots entries: a page that held a position of the block
+  // Counts every change to which positions the pages hold, and to their
+  // bytes and hints (what tells a look-up where a position stands).
+  uint32_t changes;
+  LocalPage *page;  // count entries
+  uint16_t *order;  // used entries: the indices of the pages holding bytes, by position
+  uint16_t *hint;   // kPageHintSlots entries: a page that held a position of the block
 };
 
 constexpr uint16_t kNoPage = 0xFFFF;

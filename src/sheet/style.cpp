@@ -182,10 +182,10 @@ StyleFields DecodeStyle(uint32_t bytes, const FilterState *st) {
 // and font bytes given. They are decoded once and kept in the style number's
 // slot; the bytes found there decide whether the slot holds them (two styles
 // of the same bytes give the same fields).
-QPW_COLD const StyleFields &DecodeIntoSlot(StyleFields *slot, uint32_t bytes,
-                                           const FilterState *st) {
-  *slot = DecodeStyle(bytes, st);
-  return *slot;
+QPW_COLD const StyleFields &DecodeIntoSlot(uint32_t slot, uint32_t bytes, FilterState *st) {
+  st->styleSlots[slot] = DecodeStyle(bytes, st);
+  st->styleLookups.slots = static_cast<uint16_t>(st->styleLookups.slots & ~(1u << slot));
+  return st->styleSlots[slot];
 }
 
 // A style record's format, alignment and font bytes as StyleFields::key holds them.
@@ -196,9 +196,10 @@ constexpr uint32_t StyleBytes(uint8_t format, uint8_t alignment, uint8_t font) {
 inline const StyleFields &KeptStyle(uint16_t styleNumber, uint8_t format, uint8_t alignment,
                                     uint8_t font, FilterState *st) {
   const uint32_t bytes = StyleBytes(format, alignment, font);
-  StyleFields &fields = st->styleSlots[styleNumber & (kStyleSlots - 1)];
+  const uint32_t slot = styleNumber & (kStyleSlots - 1);
+  const StyleFields &fields = st->styleSlots[slot];
   if ((fields.key & (kStyleBytesMask | kStyleKept)) != (bytes | kStyleKept)) {
-    return DecodeIntoSlot(&fields, bytes, st);
+    return DecodeIntoSlot(slot, bytes, st);
   }
   return fields;
 }
@@ -283,17 +284,66 @@ inline const StyleFields *StyleInPlace(uint16_t styleNumber, FilterState *st) {
                     record[kRecordHeaderSize + kStyleFontOffset], st);
 }
 
+// The look-up's marks, as LocalLookAtAlone makes them for a record in page
+// `kept` while the reader stands in the current page.
+inline void MarkLookAt(uint16_t kept, LocalFile *file, LocalPages *pages) {
+  const uint16_t current = pages->current;
+  if (kept != current) {
+    file->atEnd = false;
+    pages->page[kept].served = 1;
+    pages->page[current].served = 1;
+    pages->previous = kept;
+  }
+}
+
+// Records that the look-up of style `styleNumber` in page `kept` succeeded.
+inline void RememberLookup(uint16_t styleNumber, uint16_t kept, const LocalPages *pages,
+                           StyleLookups *known) {
+  if (known->slots == 0 || known->changes != pages->changes) {
+    known->changes = pages->changes;
+    known->page = kept;
+    known->slots = 0;
+  }
+  if (kept == known->page) {
+    const uint32_t slot = styleNumber & (kStyleSlots - 1);
+    known->number[slot] = styleNumber;
+    known->slots = static_cast<uint16_t>(known->slots | 1u << slot);
+  }
+}
+
+// KeptStyleAlone for a look-up that succeeded before with the pages
+// unchanged: only the reader's own conditions are checked again. nullptr,
+// with nothing changed, when it is not one or they do not hold.
+inline const StyleFields *KnownStyleAlone(uint16_t styleNumber, FilterState *st) {
+  const uint32_t slot = styleNumber & (kStyleSlots - 1);
+  const StyleLookups &known = st->styleLookups;
+  if (((known.slots >> slot) & 1u) == 0 || known.number[slot] != styleNumber) {
+    return nullptr;
+  }
+  // The look-ups are forgotten before the reader has pages; they are kept
+  // for as long as it has them.
+  LocalFile *file = st->file;
+  LocalPages *pages = file->pages;
+  if (pages->changes != known.changes || file->bytesLeft <= 0 ||
+      pages->page[pages->current].data != file->page) {
+    return nullptr;
+  }
+  MarkLookAt(known.page, file, pages);
+  return &st->styleSlots[slot];
+}
+
 // The fields of style `styleNumber` when its record stands in a page that
 // holds it alone and its slot holds its fields, with the look-up's marks made
 // (LocalLookAtAlone's conditions and marks); nullptr, with nothing changed,
 // otherwise. It calls nothing: the slow roads are its caller's.
-inline const StyleFields *KeptStyleAlone(uint16_t styleNumber, FilterState *st) {
+const StyleFields *KeptStyleAlone(uint16_t styleNumber, FilterState *st) {
   if (!StyleStepKnown(st)) {
     return nullptr;
   }
-  const uint32_t pos = StylePos(styleNumber, st->styleStep.step, st);
   LocalFile *file = st->file;
   LocalPages *pages = file->pages;
+  const uint32_t slot = styleNumber & (kStyleSlots - 1);
+  const uint32_t pos = StylePos(styleNumber, st->styleStep.step, st);
   if (pages == nullptr || file->bytesLeft <= 0) {
     return nullptr;
   }
@@ -306,7 +356,7 @@ inline const StyleFields *KeptStyleAlone(uint16_t styleNumber, FilterState *st) 
     return nullptr;
   }
   const uint8_t *record = page.data + offset;
-  const StyleFields &fields = st->styleSlots[styleNumber & (kStyleSlots - 1)];
+  const StyleFields &fields = st->styleSlots[slot];
   if (GetU16(record, 0) != kRecStyle ||
       (fields.key & (kStyleBytesMask | kStyleKept)) !=
           (StyleBytes(record[kRecordHeaderSize], record[kRecordHeaderSize + 1],
@@ -314,13 +364,8 @@ inline const StyleFields *KeptStyleAlone(uint16_t styleNumber, FilterState *st) 
            kStyleKept)) {
     return nullptr;
   }
-  // The look-up's marks, as LocalLookAtAlone makes them.
-  if (kept != current) {
-    file->atEnd = false;
-    pages->page[kept].served = 1;
-    pages->page[current].served = 1;
-    pages->previous = kept;
-  }
+  MarkLookAt(kept, file, pages);
+  RememberLookup(styleNumber, kept, pages, &st->styleLookups);
   return &fields;
 }
 
@@ -354,6 +399,10 @@ QPW_COLD void SetStyledNumberDisplaySlowly(uint16_t kind, uint16_t styleNumber, 
 void ResolveStyle(uint16_t styleNumber, FilterState *st) {
   // With the step known, the record's bytes mostly stand in a kept page: they
   // are taken from there, with the reader left as the seeks would leave it.
+  if (const StyleFields *fields = KnownStyleAlone(styleNumber, st)) {
+    ApplyStyleFields(*fields, st);
+    return;
+  }
   if (const StyleFields *fields = KeptStyleAlone(styleNumber, st)) {
     ApplyStyleFields(*fields, st);
     return;
@@ -366,6 +415,10 @@ void ResolveStyle(uint16_t styleNumber, FilterState *st) {
 }
 
 void SetStyledNumberDisplay(uint16_t kind, uint16_t styleNumber, FilterState *st) {
+  if (const StyleFields *fields = KnownStyleAlone(styleNumber, st)) {
+    SetNumberDisplayFields(kind, *fields, st);
+    return;
+  }
   if (const StyleFields *fields = KeptStyleAlone(styleNumber, st)) {
     SetNumberDisplayFields(kind, *fields, st);
     return;

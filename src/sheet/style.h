@@ -9,6 +9,12 @@
 
 namespace qpw {
 
+// Forgets the style look-ups found to succeed in place: at every entry point
+// that takes a reader, which may be another one than before.
+inline void ForgetStyleLookups(FilterState *st) {
+  st->styleLookups.slots = 0;
+}
+
 // Fills the display type, flags, precision, alignment and attributes of
 // dataCell from style `styleNumber` (from 1) of the style table, over the
 // defaults the caller has set. A number that leads to no style record changes
