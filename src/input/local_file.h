@@ -234,6 +234,32 @@ inline int16_t LocalSeekTo(LocalFile *file, uint32_t target) {
   return LocalSeekSearching(file, target);
 }
 
+// LocalSeekTo, then LocalBytesAhead(count) where the seek leaves the reader:
+// the bytes at `target` when the buffer holds `count` of them, else nullptr.
+QPW_IN_LINE const uint8_t *LocalSeekToAhead(LocalFile *file, uint32_t target, uint32_t count) {
+  const uint32_t inBuffer = target - file->bufferPos;
+  if (target >= file->bufferPos && inBuffer < file->bytesHeld) {
+    const uint32_t left = file->bytesHeld - inBuffer;
+    const uint8_t *bytes = file->page + inBuffer;
+    file->bytesLeft = static_cast<int32_t>(left);
+    file->readPtr = bytes;
+    return left >= count ? bytes : nullptr;
+  }
+  file->atEnd = false;
+  LocalPages *pages = file->pages;
+  if (pages != nullptr) {
+    const uint16_t kept = LocalHintedPage(pages, target);
+    if (kept != kNoPage) {
+      const LocalPage &page = pages->page[kept];
+      const uint32_t offset = target - page.pos;
+      LocalServePage(file, kept, offset);
+      return page.held - offset >= count ? page.data + offset : nullptr;
+    }
+  }
+  LocalSeekSearching(file, target);
+  return LocalBytesAhead(file, count);
+}
+
 // LocalLookAt by the seeks' own rules, where another page may hold the target too.
 QPW_COLD const uint8_t *LocalLookAtOverlapping(LocalFile *file, uint32_t pos, uint32_t count);
 
