@@ -4,6 +4,7 @@
 #include "core/cold_path.h"
 #include "input/local_file.h"
 #include "notebook/record_types.h"
+#include "sheet/style_lookups.h"
 
 namespace qpw {
 namespace {
@@ -51,23 +52,6 @@ constexpr int kDateTimeFormatCount = sizeof kDateTimeFormats / sizeof kDateTimeF
 bool StyleStepKnown(const FilterState *st) {
   return st->styleStep.step != 0;
 }
-
-// The bits of StyleFields::key above its three bytes: which fields the style
-// sets (the others keep what the caller put there), and that the slot is used.
-constexpr uint32_t kSetsShift = 24;
-constexpr uint32_t kStyleSetsTypeAndPrecision = 1u << kSetsShift;
-constexpr uint32_t kStyleSetsFlags = 2u << kSetsShift;
-constexpr uint32_t kStyleSetsAlignment = 4u << kSetsShift;
-constexpr uint32_t kStyleSetsAttributes = 8u << kSetsShift;
-constexpr uint32_t kStyleKept = 16u << kSetsShift;
-constexpr uint32_t kStyleBytesMask = 0xFFFFFFu;
-
-// Data cell bytes 8-15 hold the flags (8-11), the precision (12-13) and the
-// alignment (14-15); StyleFields keeps them as one 64-bit little-endian word.
-constexpr int kFlagsShift = 0;
-constexpr int kPrecisionShift = (QPW_CELL_PRECISION - QPW_CELL_DISPLAY_FLAGS) * 8;
-constexpr int kAlignmentShift = (QPW_CELL_ALIGNMENT - QPW_CELL_DISPLAY_FLAGS) * 8;
-static_assert(QPW_CELL_ALIGNMENT + 2 - QPW_CELL_DISPLAY_FLAGS == 8, "flags to alignment: 8 bytes");
 
 // The bits of bytes 8-15 that a style sets, by its kStyleSets* bits (shifted down).
 constexpr uint64_t MidMask(uint32_t sets) {
@@ -284,18 +268,6 @@ inline const StyleFields *StyleInPlace(uint16_t styleNumber, FilterState *st) {
                     record[kRecordHeaderSize + kStyleFontOffset], st);
 }
 
-// The look-up's marks, as LocalLookAtAlone makes them for a record in page
-// `kept` while the reader stands in the current page.
-inline void MarkLookAt(uint16_t kept, LocalFile *file, LocalPages *pages) {
-  const uint16_t current = pages->current;
-  if (kept != current) {
-    file->atEnd = false;
-    pages->page[kept].served = 1;
-    pages->page[current].served = 1;
-    pages->previous = kept;
-  }
-}
-
 // Records that the look-up of style `styleNumber` in page `kept` succeeded.
 inline void RememberLookup(uint16_t styleNumber, uint16_t kept, const LocalPages *pages,
                            StyleLookups *known) {
@@ -309,27 +281,6 @@ inline void RememberLookup(uint16_t styleNumber, uint16_t kept, const LocalPages
     known->number[slot] = styleNumber;
     known->slots = static_cast<uint16_t>(known->slots | 1u << slot);
   }
-}
-
-// KeptStyleAlone for a look-up that succeeded before with the pages
-// unchanged: only the reader's own conditions are checked again. nullptr,
-// with nothing changed, when it is not one or they do not hold.
-inline const StyleFields *KnownStyleAlone(uint16_t styleNumber, FilterState *st) {
-  const uint32_t slot = styleNumber & (kStyleSlots - 1);
-  const StyleLookups &known = st->styleLookups;
-  if (((known.slots >> slot) & 1u) == 0 || known.number[slot] != styleNumber) {
-    return nullptr;
-  }
-  // The look-ups are forgotten before the reader has pages; they are kept
-  // for as long as it has them.
-  LocalFile *file = st->file;
-  LocalPages *pages = file->pages;
-  if (pages->changes != known.changes || file->bytesLeft <= 0 ||
-      pages->page[pages->current].data != file->page) {
-    return nullptr;
-  }
-  MarkLookAt(known.page, file, pages);
-  return &st->styleSlots[slot];
 }
 
 // The fields of style `styleNumber` when its record stands in a page that
@@ -369,22 +320,6 @@ const StyleFields *KeptStyleAlone(uint16_t styleNumber, FilterState *st) {
   return &fields;
 }
 
-// The initial values of a number's data cell of `kind` with the style's
-// fields over them, in one set of stores: the initial values are 0 but for
-// the alignment, right.
-void SetNumberDisplayFields(uint16_t kind, const StyleFields &fields, FilterState *st) {
-  static_assert(QPW_ALIGN_RIGHT == 1, "the alignment's initial value is bit 0");
-  uint8_t *cell = st->dataCell;
-  const uint32_t sets = fields.key >> kSetsShift;
-  const uint64_t rightUnlessSet = static_cast<uint64_t>(QPW_ALIGN_RIGHT & ~(sets >> 2))
-                                  << kAlignmentShift;
-  PutU16(cell, QPW_CELL_SIZE_FIELD, QPW_DATA_CELL_SIZE);
-  PutU16(cell, QPW_CELL_KIND, kind);
-  PutU16(cell, QPW_CELL_DISPLAY_TYPE, fields.displayType);
-  PutU64(cell, QPW_CELL_DISPLAY_FLAGS, fields.flagsToAlignment | rightUnlessSet);
-  PutU16(cell, QPW_CELL_ATTRIBUTES, fields.attributes);
-}
-
 QPW_COLD void SetStyledNumberDisplaySlowly(uint16_t kind, uint16_t styleNumber, FilterState *st) {
   if (const StyleFields *fields = StyleInPlace(styleNumber, st)) {
     SetNumberDisplayFields(kind, *fields, st);
@@ -415,10 +350,6 @@ void ResolveStyle(uint16_t styleNumber, FilterState *st) {
 }
 
 void SetStyledNumberDisplay(uint16_t kind, uint16_t styleNumber, FilterState *st) {
-  if (const StyleFields *fields = KnownStyleAlone(styleNumber, st)) {
-    SetNumberDisplayFields(kind, *fields, st);
-    return;
-  }
   if (const StyleFields *fields = KeptStyleAlone(styleNumber, st)) {
     SetNumberDisplayFields(kind, *fields, st);
     return;

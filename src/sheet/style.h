@@ -6,6 +6,7 @@
 
 #include "core/byte_order.h"
 #include "core/filter_state.h"
+#include "sheet/style_lookups.h"
 
 namespace qpw {
 
@@ -44,6 +45,8 @@ void SetStyledNumberDisplay(uint16_t kind, uint16_t styleNumber, FilterState *st
 inline void SetNumberDisplay(uint16_t kind, uint16_t styleNumber, FilterState *st) {
   if (styleNumber == 0) {
     SetInitialDataCell(kind, st);
+  } else if (const StyleFields *fields = KnownStyleAlone(styleNumber, st)) {
+    SetNumberDisplayFields(kind, *fields, st);
   } else {
     SetStyledNumberDisplay(kind, styleNumber, st);
   }
