@@ -50,11 +50,13 @@ inline const StyleFields *KnownStyleAlone(uint16_t styleNumber, FilterState *st)
     return nullptr;
   }
   // The look-ups are forgotten before the reader has pages; they are kept
-  // for as long as it has them.
+  // for as long as it has them. A reader with pages always stands in the
+  // current page (every fill and seek that moves it to another page makes
+  // that page the current one), so of the look-up's conditions on the reader
+  // only the bytes left in the buffer can have changed.
   LocalFile *file = st->file;
   LocalPages *pages = file->pages;
-  if (pages->changes != known.changes || file->bytesLeft <= 0 ||
-      pages->page[pages->current].data != file->page) {
+  if (pages->changes != known.changes || file->bytesLeft <= 0) {
     return nullptr;
   }
   MarkLookAt(known.page, file, pages);
