@@ -182,10 +182,11 @@ struct StyleFields {
 constexpr int kStyleSlots = 16;
 
 // The style look-ups found to succeed in place (sheet/style.cpp) since the
-// entry point that took the reader, while the kept pages have not changed
-// (LocalPages::changes): their records stand in one page, `page`, that holds
-// them alone, and their slots hold their fields. Forgotten at every entry
-// point that takes a reader, so the pages are always the same reader's.
+// entry point that took the reader, while the page of their records has not
+// changed (the pages watch it and count its changes, LocalPages::changes):
+// their records stand in that page, `page`, which holds them alone, and their
+// slots hold their fields. Forgotten at every entry point that takes a
+// reader, so the pages are always the same reader's.
 struct StyleLookups {
   uint32_t changes;              // the pages' count of changes when they were found
   uint16_t page;                 // the kept page of their records

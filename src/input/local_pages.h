@@ -49,8 +49,10 @@ struct LocalPages {
   uint16_t free;      // first free page, or kNoPage
   uint16_t current;   // the page served last
   uint16_t previous;  // the page served before it
-  // Counts every change to which positions the pages hold, and to their
-  // bytes and hints (what tells a look-up where a position stands).
+  // The page a look-up keeps in mind (LocalPagesWatch), or kNoPage; changes
+  // counts every change to it that such a look-up depends on: to its bytes,
+  // to the positions it holds alone and to the hints that name it.
+  uint16_t watched;
   uint32_t changes;
   LocalPage *page;  // count entries
   uint16_t *order;  // used entries: the indices of the pages holding bytes, by position
@@ -102,6 +104,15 @@ inline void LocalPagesTouch(LocalPages *pages, uint16_t index) {
   if (index != pages->current) {
     pages->previous = pages->current;
     pages->current = index;
+  }
+}
+
+// Makes page `index` the watched one; a change of the watched page counts
+// as a change.
+inline void LocalPagesWatch(LocalPages *pages, uint16_t index) {
+  if (pages->watched != index) {
+    pages->watched = index;
+    ++pages->changes;
   }
 }
 

@@ -269,9 +269,10 @@ inline const StyleFields *StyleInPlace(uint16_t styleNumber, FilterState *st) {
 }
 
 // Records that the look-up of style `styleNumber` in page `kept` succeeded.
-inline void RememberLookup(uint16_t styleNumber, uint16_t kept, const LocalPages *pages,
+inline void RememberLookup(uint16_t styleNumber, uint16_t kept, LocalPages *pages,
                            StyleLookups *known) {
   if (known->slots == 0 || known->changes != pages->changes) {
+    LocalPagesWatch(pages, kept);
     known->changes = pages->changes;
     known->page = kept;
     known->slots = 0;
