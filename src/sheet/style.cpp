@@ -53,18 +53,6 @@ bool StyleStepKnown(const FilterState *st) {
   return st->styleStep.step != 0;
 }
 
-// The bits of bytes 8-15 that a style sets, by its kStyleSets* bits (shifted down).
-constexpr uint64_t MidMask(uint32_t sets) {
-  return ((sets & 1u) != 0 ? uint64_t{0xFFFF} << kPrecisionShift : 0) |
-         ((sets & 2u) != 0 ? uint64_t{0xFFFFFFFF} << kFlagsShift : 0) |
-         ((sets & 4u) != 0 ? uint64_t{0xFFFF} << kAlignmentShift : 0);
-}
-constexpr uint64_t kMidMasks[] = {
-    MidMask(0),  MidMask(1),  MidMask(2),  MidMask(3),  MidMask(4),  MidMask(5),
-    MidMask(6),  MidMask(7),  MidMask(8),  MidMask(9),  MidMask(10), MidMask(11),
-    MidMask(12), MidMask(13), MidMask(14), MidMask(15),
-};
-
 void SetDisplay(uint16_t displayType, uint32_t flags, uint16_t precision, StyleFields *fields) {
   fields->key |= kStyleSetsTypeAndPrecision | kStyleSetsFlags;
   fields->displayType = displayType;
@@ -186,22 +174,6 @@ inline const StyleFields &KeptStyle(uint16_t styleNumber, uint8_t format, uint8_
     return DecodeIntoSlot(slot, bytes, st);
   }
   return fields;
-}
-
-// The style's fields over what the data cell holds. Every field is written,
-// the ones the style leaves alone with what they held: which fields a style
-// sets varies from cell to cell, and branches on it would be mispredicted.
-inline void ApplyStyleFields(const StyleFields &fields, FilterState *st) {
-  uint8_t *cell = st->dataCell;
-  const uint32_t sets = (fields.key >> kSetsShift) & 15u;
-  const auto typeMask = static_cast<uint16_t>(0u - (sets & 1u));
-  const auto attributesMask = static_cast<uint16_t>(0u - ((sets >> 3) & 1u));
-  PutU16(cell, QPW_CELL_DISPLAY_TYPE,
-         (GetU16(cell, QPW_CELL_DISPLAY_TYPE) & ~typeMask) | fields.displayType);
-  PutU64(cell, QPW_CELL_DISPLAY_FLAGS,
-         (GetU64(cell, QPW_CELL_DISPLAY_FLAGS) & ~kMidMasks[sets]) | fields.flagsToAlignment);
-  PutU16(cell, QPW_CELL_ATTRIBUTES,
-         (GetU16(cell, QPW_CELL_ATTRIBUTES) & ~attributesMask) | fields.attributes);
 }
 
 // The fields of a number that leaves no style record: none.
@@ -332,13 +304,9 @@ QPW_COLD void SetStyledNumberDisplaySlowly(uint16_t kind, uint16_t styleNumber, 
 
 }  // namespace
 
-void ResolveStyle(uint16_t styleNumber, FilterState *st) {
+void ResolveStyleFromTable(uint16_t styleNumber, FilterState *st) {
   // With the step known, the record's bytes mostly stand in a kept page: they
   // are taken from there, with the reader left as the seeks would leave it.
-  if (const StyleFields *fields = KnownStyleAlone(styleNumber, st)) {
-    ApplyStyleFields(*fields, st);
-    return;
-  }
   if (const StyleFields *fields = KeptStyleAlone(styleNumber, st)) {
     ApplyStyleFields(*fields, st);
     return;

@@ -27,6 +27,34 @@ constexpr int kPrecisionShift = (QPW_CELL_PRECISION - QPW_CELL_DISPLAY_FLAGS) * 
 constexpr int kAlignmentShift = (QPW_CELL_ALIGNMENT - QPW_CELL_DISPLAY_FLAGS) * 8;
 static_assert(QPW_CELL_ALIGNMENT + 2 - QPW_CELL_DISPLAY_FLAGS == 8, "flags to alignment: 8 bytes");
 
+// The bits of bytes 8-15 that a style sets, by its kStyleSets* bits (shifted down).
+constexpr uint64_t MidMask(uint32_t sets) {
+  return ((sets & 1u) != 0 ? uint64_t{0xFFFF} << kPrecisionShift : 0) |
+         ((sets & 2u) != 0 ? uint64_t{0xFFFFFFFF} << kFlagsShift : 0) |
+         ((sets & 4u) != 0 ? uint64_t{0xFFFF} << kAlignmentShift : 0);
+}
+inline constexpr uint64_t kMidMasks[] = {
+    MidMask(0),  MidMask(1),  MidMask(2),  MidMask(3),  MidMask(4),  MidMask(5),
+    MidMask(6),  MidMask(7),  MidMask(8),  MidMask(9),  MidMask(10), MidMask(11),
+    MidMask(12), MidMask(13), MidMask(14), MidMask(15),
+};
+
+// The style's fields over what the data cell holds. Every field is written,
+// the ones the style leaves alone with what they held: which fields a style
+// sets varies from cell to cell, and branches on it would be mispredicted.
+inline void ApplyStyleFields(const StyleFields &fields, FilterState *st) {
+  uint8_t *cell = st->dataCell;
+  const uint32_t sets = (fields.key >> kSetsShift) & 15u;
+  const auto typeMask = static_cast<uint16_t>(0u - (sets & 1u));
+  const auto attributesMask = static_cast<uint16_t>(0u - ((sets >> 3) & 1u));
+  PutU16(cell, QPW_CELL_DISPLAY_TYPE,
+         (GetU16(cell, QPW_CELL_DISPLAY_TYPE) & ~typeMask) | fields.displayType);
+  PutU64(cell, QPW_CELL_DISPLAY_FLAGS,
+         (GetU64(cell, QPW_CELL_DISPLAY_FLAGS) & ~kMidMasks[sets]) | fields.flagsToAlignment);
+  PutU16(cell, QPW_CELL_ATTRIBUTES,
+         (GetU16(cell, QPW_CELL_ATTRIBUTES) & ~attributesMask) | fields.attributes);
+}
+
 // The look-up's marks, as LocalLookAtAlone makes them for a record in page
 // `kept` while the reader stands in the current page.
 inline void MarkLookAt(uint16_t kept, LocalFile *file, LocalPages *pages) {
