@@ -82,12 +82,16 @@ int16_t SearchCell(FilterState *st) {
   } else {
     place = ReadCellPlaceByBytes(st);
   }
-  while (place.column == c && place.row < row && st->recLen > kCellPlaceBytes) {
-    LocalSeek(file, static_cast<int32_t>(st->recLen - kCellPlaceBytes), kSeekCurrent);
-    place = ReadCellPlace(st);
-  }
+  // Mostly that record is the cell; the column's records before the row are
+  // passed over.
   if (place.column != c || place.row != row) {
-    return -1;
+    while (place.column == c && place.row < row && st->recLen > kCellPlaceBytes) {
+      LocalSeek(file, static_cast<int32_t>(st->recLen - kCellPlaceBytes), kSeekCurrent);
+      place = ReadCellPlace(st);
+    }
+    if (place.column != c || place.row != row) {
+      return -1;
+    }
   }
   cursor.pos = place.recordPos + kRecordHeaderSize + st->recLen;
   cursor.nextRow = static_cast<uint16_t>(place.row + 1);
