@@ -130,7 +130,7 @@ LocalPages *LocalPagesCreate(uint8_t *buffer, uint32_t pos, uint32_t held, uint3
     return nullptr;
   }
   auto *pages = reinterpret_cast<LocalPages *>(block);
-  pages->count = count;
+  pages->count = static_cast<uint16_t>(count);
   pages->current = 0;
   pages->previous = 0;
   pages->watched = kNoPage;
@@ -176,8 +176,8 @@ uint16_t LocalPagesTake(LocalPages *pages) {
   // hand stops within two rounds.
   for (;;) {
     LocalPage &page = pages->page[pages->hand];
-    const auto index = static_cast<uint16_t>(pages->hand);
-    pages->hand = pages->hand + 1 == pages->count ? 0 : pages->hand + 1;
+    const uint16_t index = pages->hand;
+    pages->hand = static_cast<uint16_t>(index + 1 == pages->count ? 0 : index + 1);
     if (page.served == 0) {
       Forget(pages, PagesStartingBy(pages, page.pos) - 1, false);
       return index;

@@ -43,9 +43,9 @@ struct LocalPage {
 };
 
 struct LocalPages {
-  uint32_t count;     // pages, the reader's own buffer (page 0) among them
+  uint16_t count;     // pages, the reader's own buffer (page 0) among them
+  uint16_t hand;      // the page the clock's hand is on
   uint32_t used;      // pages holding bytes, listed in `order`
-  uint32_t hand;      // the page the clock's hand is on
   uint16_t free;      // first free page, or kNoPage
   uint16_t current;   // the page served last
   uint16_t previous;  // the page served before it
