@@ -181,12 +181,13 @@ struct StyleFields {
 // Slots of the style fields kept, by style number (a power of two).
 constexpr int kStyleSlots = 16;
 
-// The style look-ups found to succeed in place (sheet/style.cpp) since the
-// entry point that took the reader, while the page of their records has not
-// changed (the pages watch it and count its changes, LocalPages::changes):
-// their records stand in that page, `page`, which holds them alone, and their
-// slots hold their fields. Forgotten at every entry point that takes a
-// reader, so the pages are always the same reader's.
+// The style look-ups found to succeed in place (sheet/style.cpp) with the
+// current reader, while the page of their records has not changed (the pages
+// watch it and count its changes, LocalPages::changes): their records stand
+// in that page, `page`, which holds them alone, and their slots hold their
+// fields. Forgotten at open and close, by PxLocalUp and PxLocalDown, and when
+// an entry point is given another reader, so the pages are always the
+// current reader's.
 struct StyleLookups {
   uint32_t changes;              // the pages' count of changes when they were found
   uint16_t page;                 // the kept page of their records

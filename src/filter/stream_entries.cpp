@@ -9,10 +9,13 @@
 
 namespace {
 
-// Makes `localFile` the reader of the call.
+// Makes `localFile` the reader of the call; the style look-ups found with
+// another reader are forgotten.
 void TakeReader(LocalFile *localFile, FilterState *state) {
-  state->file = localFile;
-  qpw::ForgetStyleLookups(state);
+  if (state->file != localFile) {
+    state->file = localFile;
+    qpw::ForgetStyleLookups(state);
+  }
 }
 
 }  // namespace
@@ -31,6 +34,7 @@ QPW_API int16_t PxStreamOpen(LocalFile *localFile, uint32_t fileId, uint32_t unu
 QPW_API void PxStreamClose(LocalFile *localFile, FilterState *state) {
   (void)localFile;
   qpw::CloseNotebook(state);
+  qpw::ForgetStyleLookups(state);
 }
 
 QPW_API int16_t PxStreamSection(LocalFile *localFile, FilterState *state) {

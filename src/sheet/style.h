@@ -10,8 +10,8 @@
 
 namespace qpw {
 
-// Forgets the style look-ups found to succeed in place: at every entry point
-// that takes a reader, which may be another one than before.
+// Forgets the style look-ups found to succeed in place: when the state block
+// is opened, closed, given a reader or takes another reader than before.
 inline void ForgetStyleLookups(FilterState *st) {
   st->styleLookups.slots = 0;
 }

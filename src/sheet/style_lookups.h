@@ -77,11 +77,11 @@ inline const StyleFields *KnownStyleAlone(uint16_t styleNumber, FilterState *st)
   if (((known.slots >> slot) & 1u) == 0 || known.number[slot] != styleNumber) {
     return nullptr;
   }
-  // The look-ups are forgotten before the reader has pages; they are kept
-  // for as long as it has them. A reader with pages always stands in the
-  // current page (every fill and seek that moves it to another page makes
-  // that page the current one), so of the look-up's conditions on the reader
-  // only the bytes left in the buffer can have changed.
+  // Look-ups are found only with a reader that has pages, and are forgotten
+  // with the reader; the reader keeps its pages until it is closed. A reader with pages always
+  // stands in the current page (every fill and seek that moves it to another page makes that page
+  // the current one), so of the look-up's conditions on the reader only the bytes left in the
+  // buffer can have changed.
   LocalFile *file = st->file;
   LocalPages *pages = file->pages;
   if (pages->changes != known.changes || file->bytesLeft <= 0) {
