@@ -213,29 +213,10 @@ inline int16_t LocalSeek(LocalFile *file, int32_t offset, uint16_t mode) {
 }
 
 // LocalSeek(file, target, kSeekSet), with the kept pages looked at first
-// inline: for the seeks of the cell pass, one to another column's region for
-// nearly every cell.
-inline int16_t LocalSeekTo(LocalFile *file, uint32_t target) {
-  const uint32_t inBuffer = target - file->bufferPos;
-  if (target >= file->bufferPos && inBuffer < file->bytesHeld) {
-    file->bytesLeft = static_cast<int32_t>(file->bytesHeld - inBuffer);
-    file->readPtr = file->page + inBuffer;
-    return 0;
-  }
-  file->atEnd = false;
-  LocalPages *pages = file->pages;
-  if (pages != nullptr) {
-    const uint16_t kept = LocalHintedPage(pages, target);
-    if (kept != kNoPage) {
-      LocalServePage(file, kept, target - pages->page[kept].pos);
-      return 0;
-    }
-  }
-  return LocalSeekSearching(file, target);
-}
-
-// LocalSeekTo, then LocalBytesAhead(count) where the seek leaves the reader:
-// the bytes at `target` when the buffer holds `count` of them, else nullptr.
+// inline (the seeks of the cell pass, one to another column's region for
+// nearly every cell), then LocalBytesAhead(count) where the seek leaves the
+// reader: the bytes at `target` when the buffer holds `count` of them, else
+// nullptr.
 QPW_IN_LINE const uint8_t *LocalSeekToAhead(LocalFile *file, uint32_t target, uint32_t count) {
   const uint32_t inBuffer = target - file->bufferPos;
   if (target >= file->bufferPos && inBuffer < file->bytesHeld) {
