@@ -161,11 +161,10 @@ struct CustomFormat {
   uint32_t displayFlags;
 };
 
-// The distance between style records as measured from the style table at
-// tablePos of a notebook opened as fileId; step 0 = not measured yet.
+// The distance between style records as measured from the current style
+// table; step 0 = not measured yet. It is forgotten at every open, which is
+// where the style table's position and the file id are set.
 struct StyleStep {
-  uint32_t tablePos;
-  uint16_t fileId;
   uint16_t step;
 };
 
@@ -181,6 +180,20 @@ struct StyleFields {
 
 // Slots of the style fields kept, by style number (a power of two).
 constexpr int kStyleSlots = 16;
+
+// The style look-ups found to succeed in place (sheet/style.cpp) with the
+// current reader, while the page of their records has not changed (the pages
+// watch it and count its changes, LocalPages::changes): their records stand
+// in that page, `page`, which holds them alone, and their slots hold their
+// fields. Forgotten at open and close, by PxLocalUp and PxLocalDown, and when
+// an entry point is given another reader, so the pages are always the
+// current reader's.
+struct StyleLookups {
+  uint32_t changes;              // the pages' count of changes when they were found
+  uint16_t page;                 // the kept page of their records
+  uint16_t slots;                // bit s: style number[s] is one of them
+  uint16_t number[kStyleSlots];  // by slot
+};
 
 // Working storage of one notebook, in the block's order.
 struct FilterStateFields {
@@ -229,6 +242,7 @@ struct FilterStateFields {
   // may carry the same index.
   uint32_t indexedCellsPos;
   StyleFields styleSlots[kStyleSlots];
+  StyleLookups styleLookups;
 };
 
 #pragma pack(pop)

@@ -5,6 +5,7 @@
 #include "core/platform_memory.h"
 #include "core/routines.h"
 #include "input/local_file.h"
+#include "sheet/style.h"
 
 extern "C" {
 
@@ -19,11 +20,12 @@ QPW_API void PxFreeProc(FilterState *state) {
 QPW_API void PxLocalUp(HostFile *hostFile, LocalFile **localFile, FilterState *state) {
   *localFile = qpw::LocalFileOpen(hostFile);
   qpw::ResetRoutines(state);
+  qpw::ForgetStyleLookups(state);
 }
 
 QPW_API void PxLocalDown(LocalFile *localFile, HostFile **hostFile, FilterState *state) {
-  (void)state;
   *hostFile = qpw::LocalFileClose(localFile);
+  qpw::ForgetStyleLookups(state);
 }
 
 QPW_API void PxSetUser(uint32_t userA, uint32_t userB, FilterState *state) {

@@ -5,6 +5,20 @@
 #include "input/local_file.h"
 #include "notebook/open.h"
 #include "sheet/sheet_section.h"
+#include "sheet/style.h"
+
+namespace {
+
+// Makes `localFile` the reader of the call; the style look-ups found with
+// another reader are forgotten.
+void TakeReader(LocalFile *localFile, FilterState *state) {
+  if (state->file != localFile) {
+    state->file = localFile;
+    qpw::ForgetStyleLookups(state);
+  }
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -20,10 +34,11 @@ QPW_API int16_t PxStreamOpen(LocalFile *localFile, uint32_t fileId, uint32_t unu
 QPW_API void PxStreamClose(LocalFile *localFile, FilterState *state) {
   (void)localFile;
   qpw::CloseNotebook(state);
+  qpw::ForgetStyleLookups(state);
 }
 
 QPW_API int16_t PxStreamSection(LocalFile *localFile, FilterState *state) {
-  state->file = localFile;
+  TakeReader(localFile, state);
   qpw::CallSetSectionType(state->section.sectionType, state);
   if (state->section.sectionType == QPW_SECTION_GRAPH) {
     qpw::SetUpGraph(state);
@@ -38,7 +53,7 @@ QPW_API int16_t PxStreamSection(LocalFile *localFile, FilterState *state) {
 }
 
 QPW_API int16_t PxStreamRead(LocalFile *localFile, FilterState *state) {
-  state->file = localFile;
+  TakeReader(localFile, state);
   if (state->section.sectionType == QPW_SECTION_GRAPH) {
     qpw::DrawGraph(state);
     const bool more = state->save.graphCount > state->save.graphIndex;
@@ -55,7 +70,7 @@ QPW_API int16_t PxStreamTell(LocalFile *localFile, FilterState *state) {
 }
 
 QPW_API int16_t PxStreamSeek(LocalFile *localFile, FilterState *state) {
-  state->file = localFile;
+  TakeReader(localFile, state);
   return qpw::SeekSheetPosition(state);
 }
 

@@ -213,25 +213,32 @@ inline int16_t LocalSeek(LocalFile *file, int32_t offset, uint16_t mode) {
 }
 
 // LocalSeek(file, target, kSeekSet), with the kept pages looked at first
-// inline: for the seeks of the cell pass, one to another column's region for
-// nearly every cell.
-inline int16_t LocalSeekTo(LocalFile *file, uint32_t target) {
+// inline (the seeks of the cell pass, one to another column's region for
+// nearly every cell), then LocalBytesAhead(count) where the seek leaves the
+// reader: the bytes at `target` when the buffer holds `count` of them, else
+// nullptr.
+QPW_IN_LINE const uint8_t *LocalSeekToAhead(LocalFile *file, uint32_t target, uint32_t count) {
   const uint32_t inBuffer = target - file->bufferPos;
   if (target >= file->bufferPos && inBuffer < file->bytesHeld) {
-    file->bytesLeft = static_cast<int32_t>(file->bytesHeld - inBuffer);
-    file->readPtr = file->page + inBuffer;
-    return 0;
+    const uint32_t left = file->bytesHeld - inBuffer;
+    const uint8_t *bytes = file->page + inBuffer;
+    file->bytesLeft = static_cast<int32_t>(left);
+    file->readPtr = bytes;
+    return left >= count ? bytes : nullptr;
   }
   file->atEnd = false;
   LocalPages *pages = file->pages;
   if (pages != nullptr) {
     const uint16_t kept = LocalHintedPage(pages, target);
     if (kept != kNoPage) {
-      LocalServePage(file, kept, target - pages->page[kept].pos);
-      return 0;
+      const LocalPage &page = pages->page[kept];
+      const uint32_t offset = target - page.pos;
+      LocalServePage(file, kept, offset);
+      return page.held - offset >= count ? page.data + offset : nullptr;
     }
   }
-  return LocalSeekSearching(file, target);
+  LocalSeekSearching(file, target);
+  return LocalBytesAhead(file, count);
 }
 
 // LocalLookAt by the seeks' own rules, where another page may hold the target too.

@@ -49,7 +49,24 @@ uint32_t PagesStartingBy(const LocalPages *pages, uint32_t pos) {
   return low;
 }
 
+// Counts a change of page `index` when it is the watched one.
+void NoteChange(LocalPages *pages, uint16_t index) {
+  if (index == pages->watched) {
+    ++pages->changes;
+  }
+}
+
+// Points the hint of the block of `pos` at page `index`.
+void SetHint(LocalPages *pages, uint32_t pos, uint16_t index) {
+  uint16_t &hint = LocalPageHint(pages, pos);
+  if (hint != index) {
+    NoteChange(pages, hint);
+    hint = index;
+  }
+}
+
 void MakeFree(LocalPages *pages, uint16_t index) {
+  NoteChange(pages, index);
   pages->page[index].held = 0;
   pages->page[index].nextFree = pages->free;
   pages->free = index;
@@ -81,6 +98,9 @@ void MarkAlone(LocalPages *pages, uint32_t first, uint32_t last) {
       from = 0;
       to = 0;
     }
+    if (page.aloneFrom != from || page.aloneTo != to) {
+      NoteChange(pages, pages->order[at]);
+    }
     page.aloneFrom = static_cast<uint16_t>(from);
     page.aloneTo = static_cast<uint16_t>(to);
   }
@@ -89,6 +109,7 @@ void MarkAlone(LocalPages *pages, uint32_t first, uint32_t last) {
 // Forgets the page listed at `at` of `order`; with `toFree` it joins the free list.
 void Forget(LocalPages *pages, uint32_t at, bool toFree) {
   const uint16_t index = pages->order[at];
+  NoteChange(pages, index);
   std::memmove(pages->order + at, pages->order + at + 1, sizeof(uint16_t) * (pages->used - at - 1));
   --pages->used;
   pages->page[index].held = 0;
@@ -109,9 +130,11 @@ LocalPages *LocalPagesCreate(uint8_t *buffer, uint32_t pos, uint32_t held, uint3
     return nullptr;
   }
   auto *pages = reinterpret_cast<LocalPages *>(block);
-  pages->count = count;
+  pages->count = static_cast<uint16_t>(count);
   pages->current = 0;
   pages->previous = 0;
+  pages->watched = kNoPage;
+  pages->changes = 0;
   pages->page = reinterpret_cast<LocalPage *>(block + layout.pageOffset);
   pages->order = reinterpret_cast<uint16_t *>(block + layout.orderOffset);
   pages->hint = reinterpret_cast<uint16_t *>(block + layout.hintOffset);
@@ -139,7 +162,7 @@ uint16_t LocalPagesSearch(LocalPages *pages, uint32_t pos) {
   if (before == 0 || !LocalPageHolds(pages, pages->order[before - 1], pos)) {
     return kNoPage;
   }
-  LocalPageHint(pages, pos) = pages->order[before - 1];
+  SetHint(pages, pos, pages->order[before - 1]);
   return pages->order[before - 1];
 }
 
@@ -153,8 +176,8 @@ uint16_t LocalPagesTake(LocalPages *pages) {
   // hand stops within two rounds.
   for (;;) {
     LocalPage &page = pages->page[pages->hand];
-    const auto index = static_cast<uint16_t>(pages->hand);
-    pages->hand = pages->hand + 1 == pages->count ? 0 : pages->hand + 1;
+    const uint16_t index = pages->hand;
+    pages->hand = static_cast<uint16_t>(index + 1 == pages->count ? 0 : index + 1);
     if (page.served == 0) {
       Forget(pages, PagesStartingBy(pages, page.pos) - 1, false);
       return index;
@@ -164,6 +187,7 @@ uint16_t LocalPagesTake(LocalPages *pages) {
 }
 
 void LocalPagesKeep(LocalPages *pages, uint16_t index, uint32_t pos, uint32_t held) {
+  NoteChange(pages, index);
   if (held == 0) {
     MakeFree(pages, index);
     return;
@@ -184,8 +208,8 @@ void LocalPagesKeep(LocalPages *pages, uint16_t index, uint32_t pos, uint32_t he
   page.pos = pos;
   page.held = held;
   MarkAlone(pages, at > 0 ? at - 1 : 0, at + 1);
-  LocalPageHint(pages, pos) = index;
-  LocalPageHint(pages, pos + held - 1) = index;
+  SetHint(pages, pos, index);
+  SetHint(pages, pos + held - 1, index);
   LocalPagesTouch(pages, index);
 }
 

@@ -43,15 +43,20 @@ struct LocalPage {
 };
 
 struct LocalPages {
-  uint32_t count;     // pages, the reader's own buffer (page 0) among them
+  uint16_t count;     // pages, the reader's own buffer (page 0) among them
+  uint16_t hand;      // the page the clock's hand is on
   uint32_t used;      // pages holding bytes, listed in `order`
-  uint32_t hand;      // the page the clock's hand is on
   uint16_t free;      // first free page, or kNoPage
   uint16_t current;   // the page served last
   uint16_t previous;  // the page served before it
-  LocalPage *page;    // count entries
-  uint16_t *order;    // used entries: the indices of the pages holding bytes, by position
-  uint16_t *hint;     // kPageHintSlots entries: a page that held a position of the block
+  // The page a look-up keeps in mind (LocalPagesWatch), or kNoPage; changes
+  // counts every change to it that such a look-up depends on: to its bytes,
+  // to the positions it holds alone and to the hints that name it.
+  uint16_t watched;
+  uint32_t changes;
+  LocalPage *page;  // count entries
+  uint16_t *order;  // used entries: the indices of the pages holding bytes, by position
+  uint16_t *hint;   // kPageHintSlots entries: a page that held a position of the block
 };
 
 constexpr uint16_t kNoPage = 0xFFFF;
@@ -99,6 +104,15 @@ inline void LocalPagesTouch(LocalPages *pages, uint16_t index) {
   if (index != pages->current) {
     pages->previous = pages->current;
     pages->current = index;
+  }
+}
+
+// Makes page `index` the watched one; a change of the watched page counts
+// as a change.
+inline void LocalPagesWatch(LocalPages *pages, uint16_t index) {
+  if (pages->watched != index) {
+    pages->watched = index;
+    ++pages->changes;
   }
 }
 

@@ -38,6 +38,19 @@ QPW_COLD CellPlace ReadCellPlaceByBytes(FilterState *st) {
   return place;
 }
 
+// The column and row a cell record would have, from the record's header and
+// body at `bytes` (the record at `recordPos`); its type and length go to
+// recType/recLen.
+CellPlace PlaceFrom(const uint8_t *bytes, uint32_t recordPos, FilterState *st) {
+  CellPlace place;
+  place.recordPos = recordPos;
+  st->recType = GetU16(bytes, 0);
+  st->recLen = GetU16(bytes, 2);
+  place.column = bytes[kRecordHeaderSize];
+  place.row = GetU16(bytes, kRecordHeaderSize + 2);
+  return place;
+}
+
 // Reads a record header into recType/recLen and the column and row a cell
 // record would have, in one step where the buffer holds them.
 CellPlace ReadCellPlace(FilterState *st) {
@@ -46,12 +59,7 @@ CellPlace ReadCellPlace(FilterState *st) {
   if (bytes == nullptr) {
     return ReadCellPlaceByBytes(st);
   }
-  CellPlace place;
-  place.recordPos = LocalTell(file);
-  st->recType = GetU16(bytes, 0);
-  st->recLen = GetU16(bytes, 2);
-  place.column = bytes[kRecordHeaderSize];
-  place.row = GetU16(bytes, kRecordHeaderSize + 2);
+  const CellPlace place = PlaceFrom(bytes, LocalTell(file), st);
   LocalAdvance(file, kHeaderAndPlace);
   return place;
 }
@@ -64,17 +72,26 @@ int16_t SearchCell(FilterState *st) {
   const uint16_t row = st->save.curRow;
   ColumnCursor &cursor = st->colCursor[c];
   const uint32_t start = cursor.pos != 0 && row >= cursor.nextRow ? cursor.pos : st->colFirstPos[c];
-  LocalSeekTo(st->file, start);
+  LocalFile *file = st->file;
+  // The first record is read where the seek leaves the buffer.
+  const uint8_t *bytes = LocalSeekToAhead(file, start, kHeaderAndPlace);
   CellPlace place;
-  for (;;) {
-    place = ReadCellPlace(st);
-    if (place.column != c || place.row >= row || st->recLen <= kCellPlaceBytes) {
-      break;
-    }
-    LocalSeek(st->file, static_cast<int32_t>(st->recLen - kCellPlaceBytes), kSeekCurrent);
+  if (bytes != nullptr) {
+    place = PlaceFrom(bytes, start, st);
+    LocalAdvance(file, kHeaderAndPlace);
+  } else {
+    place = ReadCellPlaceByBytes(st);
   }
+  // Mostly that record is the cell; the column's records before the row are
+  // passed over.
   if (place.column != c || place.row != row) {
-    return -1;
+    while (place.column == c && place.row < row && st->recLen > kCellPlaceBytes) {
+      LocalSeek(file, static_cast<int32_t>(st->recLen - kCellPlaceBytes), kSeekCurrent);
+      place = ReadCellPlace(st);
+    }
+    if (place.column != c || place.row != row) {
+      return -1;
+    }
   }
   cursor.pos = place.recordPos + kRecordHeaderSize + st->recLen;
   cursor.nextRow = static_cast<uint16_t>(place.row + 1);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/byte_order.h"
+#include "core/cold_path.h"
 #include "core/routines.h"
 #include "input/local_file.h"
 #include "input/record_skip.h"
@@ -36,7 +37,7 @@ void ApplyTimeRule(FilterState *st) {
   }
 }
 
-uint16_t EmitIntegerCell(uint16_t style, FilterState *st) {
+QPW_OUT_OF_LINE uint16_t EmitIntegerCell(uint16_t style, FilterState *st) {
   const auto value = static_cast<int16_t>(LocalGetWord(st->file));
   SetNumberDisplay(QPW_CELL_INTEGER, style, st);
   PutU32(st->dataCell, QPW_CELL_VALUE, static_cast<uint32_t>(static_cast<int32_t>(value)));
@@ -55,7 +56,7 @@ uint16_t EmitFloatCell(uint16_t defer, uint16_t style, FilterState *st) {
   return kDoubleBytes;
 }
 
-uint16_t EmitFormulaCell(uint16_t style, FilterState *st) {
+QPW_OUT_OF_LINE uint16_t EmitFormulaCell(uint16_t style, FilterState *st) {
   EmitFloatCell(1, style, st);
   if (!IsTextResult(st->dataCell + QPW_CELL_VALUE)) {
     CallEmitDataCell(st->dataCell, st);

@@ -60,20 +60,26 @@ ScanStop ScanInBuffer(IndexSkip skip, uint16_t *lastSeen, uint32_t *stopPos, Fil
     const uint32_t type = header & 0xFFFFu;
     const uint32_t length = header >> 16;
     uint32_t read = 0;
-    if (seen > lastCol || (!IsCellRecord(static_cast<uint16_t>(type)) &&
-                           (type == kRecSheetEnd || type == kRecEof || type == kRecSheetBegin))) {
-      *stopPos = bufferPos + at;
-      at += kRecordHeaderSize;
-      stop = ScanStop::kRecord;
-      break;
-    }
-    if (IsCellRecord(static_cast<uint16_t>(type))) {
+    if (IsCellRecord(static_cast<uint16_t>(type)) && seen <= lastCol) {
       const uint8_t column = bytes[at + kRecordHeaderSize];
       read = 1;
       seen = column;
       if (colFirstPos[column] == 0) {
         colFirstPos[column] = bufferPos + at;
       }
+      const uint32_t next = at + kRecordHeaderSize + length;
+      // The body's column byte is read; a longer body is skipped, in the
+      // buffer when it ends there.
+      if (length > read && next <= skipLimit) {
+        at = next;
+        continue;
+      }
+    } else if (seen > lastCol || type == kRecSheetEnd || type == kRecEof ||
+               type == kRecSheetBegin) {
+      *stopPos = bufferPos + at;
+      at += kRecordHeaderSize;
+      stop = ScanStop::kRecord;
+      break;
     }
     if (length <= read) {
       at += kRecordHeaderSize + read;

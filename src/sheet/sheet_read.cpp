@@ -2,6 +2,7 @@
 #include "sheet/cell_cursor.h"
 #include "sheet/end_of_sheet.h"
 #include "sheet/sheet_section.h"
+#include "sheet/style.h"
 
 namespace qpw {
 namespace {
@@ -21,6 +22,7 @@ void ResetSheetReading(FilterState *st) {
   for (StyleFields &fields : st->styleSlots) {
     fields = StyleFields{};
   }
+  ForgetStyleLookups(st);
 }
 
 void ReadSheet(FilterState *st) {

@@ -4,6 +4,7 @@
 #include "core/cold_path.h"
 #include "input/local_file.h"
 #include "notebook/record_types.h"
+#include "sheet/style_lookups.h"
 
 namespace qpw {
 namespace {
@@ -46,40 +47,11 @@ constexpr DateTimeFormat kDateTimeFormats[] = {
 };
 constexpr int kDateTimeFormatCount = sizeof kDateTimeFormats / sizeof kDateTimeFormats[0];
 
-// Whether styleStep holds the step of the current style table.
+// Whether styleStep holds the step of the current style table (the open that
+// sets the table's position forgets the step).
 bool StyleStepKnown(const FilterState *st) {
-  const StyleStep &cache = st->styleStep;
-  return cache.step != 0 && cache.tablePos == st->styleTablePos && cache.fileId == st->fileId;
+  return st->styleStep.step != 0;
 }
-
-// The bits of StyleFields::key above its three bytes: which fields the style
-// sets (the others keep what the caller put there), and that the slot is used.
-constexpr uint32_t kSetsShift = 24;
-constexpr uint32_t kStyleSetsTypeAndPrecision = 1u << kSetsShift;
-constexpr uint32_t kStyleSetsFlags = 2u << kSetsShift;
-constexpr uint32_t kStyleSetsAlignment = 4u << kSetsShift;
-constexpr uint32_t kStyleSetsAttributes = 8u << kSetsShift;
-constexpr uint32_t kStyleKept = 16u << kSetsShift;
-constexpr uint32_t kStyleBytesMask = 0xFFFFFFu;
-
-// Data cell bytes 8-15 hold the flags (8-11), the precision (12-13) and the
-// alignment (14-15); StyleFields keeps them as one 64-bit little-endian word.
-constexpr int kFlagsShift = 0;
-constexpr int kPrecisionShift = (QPW_CELL_PRECISION - QPW_CELL_DISPLAY_FLAGS) * 8;
-constexpr int kAlignmentShift = (QPW_CELL_ALIGNMENT - QPW_CELL_DISPLAY_FLAGS) * 8;
-static_assert(QPW_CELL_ALIGNMENT + 2 - QPW_CELL_DISPLAY_FLAGS == 8, "flags to alignment: 8 bytes");
-
-// The bits of bytes 8-15 that a style sets, by its kStyleSets* bits (shifted down).
-constexpr uint64_t MidMask(uint32_t sets) {
-  return ((sets & 1u) != 0 ? uint64_t{0xFFFF} << kPrecisionShift : 0) |
-         ((sets & 2u) != 0 ? uint64_t{0xFFFFFFFF} << kFlagsShift : 0) |
-         ((sets & 4u) != 0 ? uint64_t{0xFFFF} << kAlignmentShift : 0);
-}
-constexpr uint64_t kMidMasks[] = {
-    MidMask(0),  MidMask(1),  MidMask(2),  MidMask(3),  MidMask(4),  MidMask(5),
-    MidMask(6),  MidMask(7),  MidMask(8),  MidMask(9),  MidMask(10), MidMask(11),
-    MidMask(12), MidMask(13), MidMask(14), MidMask(15),
-};
 
 void SetDisplay(uint16_t displayType, uint32_t flags, uint16_t precision, StyleFields *fields) {
   fields->key |= kStyleSetsTypeAndPrecision | kStyleSetsFlags;
@@ -182,10 +154,10 @@ StyleFields DecodeStyle(uint32_t bytes, const FilterState *st) {
 // and font bytes given. They are decoded once and kept in the style number's
 // slot; the bytes found there decide whether the slot holds them (two styles
 // of the same bytes give the same fields).
-QPW_COLD const StyleFields &DecodeIntoSlot(StyleFields *slot, uint32_t bytes,
-                                           const FilterState *st) {
-  *slot = DecodeStyle(bytes, st);
-  return *slot;
+QPW_COLD const StyleFields &DecodeIntoSlot(uint32_t slot, uint32_t bytes, FilterState *st) {
+  st->styleSlots[slot] = DecodeStyle(bytes, st);
+  st->styleLookups.slots = static_cast<uint16_t>(st->styleLookups.slots & ~(1u << slot));
+  return st->styleSlots[slot];
 }
 
 // A style record's format, alignment and font bytes as StyleFields::key holds them.
@@ -196,27 +168,12 @@ constexpr uint32_t StyleBytes(uint8_t format, uint8_t alignment, uint8_t font) {
 inline const StyleFields &KeptStyle(uint16_t styleNumber, uint8_t format, uint8_t alignment,
                                     uint8_t font, FilterState *st) {
   const uint32_t bytes = StyleBytes(format, alignment, font);
-  StyleFields &fields = st->styleSlots[styleNumber & (kStyleSlots - 1)];
+  const uint32_t slot = styleNumber & (kStyleSlots - 1);
+  const StyleFields &fields = st->styleSlots[slot];
   if ((fields.key & (kStyleBytesMask | kStyleKept)) != (bytes | kStyleKept)) {
-    return DecodeIntoSlot(&fields, bytes, st);
+    return DecodeIntoSlot(slot, bytes, st);
   }
   return fields;
-}
-
-// The style's fields over what the data cell holds. Every field is written,
-// the ones the style leaves alone with what they held: which fields a style
-// sets varies from cell to cell, and branches on it would be mispredicted.
-void ApplyStyleFields(const StyleFields &fields, FilterState *st) {
-  uint8_t *cell = st->dataCell;
-  const uint32_t sets = (fields.key >> kSetsShift) & 15u;
-  const auto typeMask = static_cast<uint16_t>(0u - (sets & 1u));
-  const auto attributesMask = static_cast<uint16_t>(0u - ((sets >> 3) & 1u));
-  PutU16(cell, QPW_CELL_DISPLAY_TYPE,
-         (GetU16(cell, QPW_CELL_DISPLAY_TYPE) & ~typeMask) | fields.displayType);
-  PutU64(cell, QPW_CELL_DISPLAY_FLAGS,
-         (GetU64(cell, QPW_CELL_DISPLAY_FLAGS) & ~kMidMasks[sets]) | fields.flagsToAlignment);
-  PutU16(cell, QPW_CELL_ATTRIBUTES,
-         (GetU16(cell, QPW_CELL_ATTRIBUTES) & ~attributesMask) | fields.attributes);
 }
 
 // The fields of a number that leaves no style record: none.
@@ -238,8 +195,6 @@ uint32_t StyleRecordStep(FilterState *st) {
   if (type == kRecStyle && (length == kShortStyleBody || length == kLongStyleBody)) {
     body = length;
   }
-  cache.tablePos = st->styleTablePos;
-  cache.fileId = st->fileId;
   cache.step = static_cast<uint16_t>(kRecordHeaderSize + body);
   return cache.step;
 }
@@ -285,17 +240,34 @@ inline const StyleFields *StyleInPlace(uint16_t styleNumber, FilterState *st) {
                     record[kRecordHeaderSize + kStyleFontOffset], st);
 }
 
+// Records that the look-up of style `styleNumber` in page `kept` succeeded.
+inline void RememberLookup(uint16_t styleNumber, uint16_t kept, LocalPages *pages,
+                           StyleLookups *known) {
+  if (known->slots == 0 || known->changes != pages->changes) {
+    LocalPagesWatch(pages, kept);
+    known->changes = pages->changes;
+    known->page = kept;
+    known->slots = 0;
+  }
+  if (kept == known->page) {
+    const uint32_t slot = styleNumber & (kStyleSlots - 1);
+    known->number[slot] = styleNumber;
+    known->slots = static_cast<uint16_t>(known->slots | 1u << slot);
+  }
+}
+
 // The fields of style `styleNumber` when its record stands in a page that
 // holds it alone and its slot holds its fields, with the look-up's marks made
 // (LocalLookAtAlone's conditions and marks); nullptr, with nothing changed,
 // otherwise. It calls nothing: the slow roads are its caller's.
-inline const StyleFields *KeptStyleAlone(uint16_t styleNumber, FilterState *st) {
+const StyleFields *KeptStyleAlone(uint16_t styleNumber, FilterState *st) {
   if (!StyleStepKnown(st)) {
     return nullptr;
   }
-  const uint32_t pos = StylePos(styleNumber, st->styleStep.step, st);
   LocalFile *file = st->file;
   LocalPages *pages = file->pages;
+  const uint32_t slot = styleNumber & (kStyleSlots - 1);
+  const uint32_t pos = StylePos(styleNumber, st->styleStep.step, st);
   if (pages == nullptr || file->bytesLeft <= 0) {
     return nullptr;
   }
@@ -308,7 +280,7 @@ inline const StyleFields *KeptStyleAlone(uint16_t styleNumber, FilterState *st) 
     return nullptr;
   }
   const uint8_t *record = page.data + offset;
-  const StyleFields &fields = st->styleSlots[styleNumber & (kStyleSlots - 1)];
+  const StyleFields &fields = st->styleSlots[slot];
   if (GetU16(record, 0) != kRecStyle ||
       (fields.key & (kStyleBytesMask | kStyleKept)) !=
           (StyleBytes(record[kRecordHeaderSize], record[kRecordHeaderSize + 1],
@@ -316,30 +288,9 @@ inline const StyleFields *KeptStyleAlone(uint16_t styleNumber, FilterState *st) 
            kStyleKept)) {
     return nullptr;
   }
-  // The look-up's marks, as LocalLookAtAlone makes them.
-  if (kept != current) {
-    file->atEnd = false;
-    pages->page[kept].served = 1;
-    pages->page[current].served = 1;
-    pages->previous = kept;
-  }
+  MarkLookAt(kept, file, pages);
+  RememberLookup(styleNumber, kept, pages, &st->styleLookups);
   return &fields;
-}
-
-// The initial values of a number's data cell of `kind` with the style's
-// fields over them, in one set of stores: the initial values are 0 but for
-// the alignment, right.
-void SetNumberDisplayFields(uint16_t kind, const StyleFields &fields, FilterState *st) {
-  static_assert(QPW_ALIGN_RIGHT == 1, "the alignment's initial value is bit 0");
-  uint8_t *cell = st->dataCell;
-  const uint32_t sets = fields.key >> kSetsShift;
-  const uint64_t rightUnlessSet = static_cast<uint64_t>(QPW_ALIGN_RIGHT & ~(sets >> 2))
-                                  << kAlignmentShift;
-  PutU16(cell, QPW_CELL_SIZE_FIELD, QPW_DATA_CELL_SIZE);
-  PutU16(cell, QPW_CELL_KIND, kind);
-  PutU16(cell, QPW_CELL_DISPLAY_TYPE, fields.displayType);
-  PutU64(cell, QPW_CELL_DISPLAY_FLAGS, fields.flagsToAlignment | rightUnlessSet);
-  PutU16(cell, QPW_CELL_ATTRIBUTES, fields.attributes);
 }
 
 QPW_COLD void SetStyledNumberDisplaySlowly(uint16_t kind, uint16_t styleNumber, FilterState *st) {
@@ -353,7 +304,7 @@ QPW_COLD void SetStyledNumberDisplaySlowly(uint16_t kind, uint16_t styleNumber, 
 
 }  // namespace
 
-void ResolveStyle(uint16_t styleNumber, FilterState *st) {
+void ResolveStyleFromTable(uint16_t styleNumber, FilterState *st) {
   // With the step known, the record's bytes mostly stand in a kept page: they
   // are taken from there, with the reader left as the seeks would leave it.
   if (const StyleFields *fields = KeptStyleAlone(styleNumber, st)) {

@@ -6,14 +6,30 @@
 
 #include "core/byte_order.h"
 #include "core/filter_state.h"
+#include "sheet/style_lookups.h"
 
 namespace qpw {
+
+// Forgets the style look-ups found to succeed in place: when the state block
+// is opened, closed, given a reader or takes another reader than before.
+inline void ForgetStyleLookups(FilterState *st) {
+  st->styleLookups.slots = 0;
+}
+
+// ResolveStyle for a style that KnownStyleAlone does not give.
+void ResolveStyleFromTable(uint16_t styleNumber, FilterState *st);
 
 // Fills the display type, flags, precision, alignment and attributes of
 // dataCell from style `styleNumber` (from 1) of the style table, over the
 // defaults the caller has set. A number that leads to no style record changes
 // nothing. The file position is the same before and after the call.
-void ResolveStyle(uint16_t styleNumber, FilterState *st);
+inline void ResolveStyle(uint16_t styleNumber, FilterState *st) {
+  if (const StyleFields *fields = KnownStyleAlone(styleNumber, st)) {
+    ApplyStyleFields(*fields, st);
+  } else {
+    ResolveStyleFromTable(styleNumber, st);
+  }
+}
 
 // Sets dataCell's size and kind to those of a number cell of `kind`, and its
 // display fields to a number's initial values: general display, no flags,
@@ -38,6 +54,8 @@ void SetStyledNumberDisplay(uint16_t kind, uint16_t styleNumber, FilterState *st
 inline void SetNumberDisplay(uint16_t kind, uint16_t styleNumber, FilterState *st) {
   if (styleNumber == 0) {
     SetInitialDataCell(kind, st);
+  } else if (const StyleFields *fields = KnownStyleAlone(styleNumber, st)) {
+    SetNumberDisplayFields(kind, *fields, st);
   } else {
     SetStyledNumberDisplay(kind, styleNumber, st);
   }
