@@ -1,0 +1,56 @@
+#include "host/write/graph_files_writer.h"
+
+#include <fstream>
+#include <utility>
+
+#include "host/write/output_dir.h"
+
+namespace qpwhost {
+
+namespace {
+
+class GraphFilesWriter : public Writer {
+ public:
+  GraphFilesWriter(std::string dir, std::string (*fileName)(size_t), RenderPicture render)
+      : dir_(std::move(dir)), fileName_(fileName), render_(std::move(render)) {}
+
+  void BeginNotebook(const NotebookInfo &) override { failure_ = MakeOutputDirectory(dir_); }
+
+  void Graph(const GraphInfo &g, const Drawing &drawing) override {
+    if (!failure_.empty()) {
+      return;
+    }
+    const std::string path = dir_ + "/" + fileName_(g.number);
+    SvgOptions options;
+    options.title = SectionLabel(g);
+    std::string bytes;
+    std::string error;
+    if (!render_(drawing, options, &bytes, &error)) {
+      failure_ = path + ": " + error;
+      return;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+      failure_ = path + ": cannot be written";
+    }
+  }
+
+  std::string Failure() const override { return failure_; }
+
+ private:
+  std::string dir_;
+  std::string (*fileName_)(size_t);
+  RenderPicture render_;
+  std::string failure_;
+};
+
+}  // namespace
+
+std::unique_ptr<Writer> MakeGraphFilesWriter(std::string dir, std::string (*fileName)(size_t),
+                                             RenderPicture render) {
+  return std::make_unique<GraphFilesWriter>(std::move(dir), fileName, std::move(render));
+}
+
+}  // namespace qpwhost
