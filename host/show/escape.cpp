@@ -31,11 +31,6 @@ char *WriteUtf8(char32_t cp, char *p) {
   return p;
 }
 
-void AppendUtf8(char32_t cp, std::string &out) {
-  char bytes[4];
-  out.append(bytes, WriteUtf8(cp, bytes));
-}
-
 // The code point at s[i], advancing i; a malformed sequence gives U+FFFD and
 // moves on by one byte.
 char32_t NextCodePoint(std::string_view s, size_t &i) {
@@ -98,13 +93,18 @@ std::string EscapeHtml(std::string_view utf8, bool attribute) {
         out += attribute ? "&quot;" : "\"";
         break;
       default:
-        AppendUtf8(IsHtmlForbidden(cp) ? kReplacement : cp, out);
+        AppendUtf8(IsHtmlForbidden(cp) ? kReplacement : cp, &out);
     }
   }
   return out;
 }
 
 }  // namespace
+
+void AppendUtf8(char32_t cp, std::string *out) {
+  char bytes[4];
+  out->append(bytes, WriteUtf8(cp, bytes));
+}
 
 char *WriteCsvField(std::string_view utf8, char *p) {
   char *start = p;
@@ -165,16 +165,9 @@ char *WriteJsonText(std::string_view utf8, char *p) {
   return p;
 }
 
-void AppendJsonText(std::string_view utf8, std::string *out) {
-  const size_t start = out->size();
-  out->resize(start + kJsonTextRoom * utf8.size() + 2);
-  char *end = WriteJsonText(utf8, out->data() + start);
-  out->resize(static_cast<size_t>(end - out->data()));
-}
-
 std::string JsonText(std::string_view utf8) {
-  std::string out;
-  AppendJsonText(utf8, &out);
+  std::string out(kJsonTextRoom * utf8.size() + 2, '\0');
+  out.resize(static_cast<size_t>(WriteJsonText(utf8, out.data()) - out.data()));
   return out;
 }
 
@@ -190,7 +183,7 @@ std::string PlainText(std::string_view utf8) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
     char32_t cp = NextCodePoint(utf8, i);
-    AppendUtf8(IsControl(cp) ? ' ' : cp, out);
+    AppendUtf8(IsControl(cp) ? ' ' : cp, &out);
   }
   return out;
 }

@@ -17,7 +17,6 @@ char *WriteCsvField(std::string_view utf8, char *p);
 // A JSON string literal with its quotes: quote, backslash and every control
 // character (U+0000-U+001F, U+007F-U+009F) escaped.
 std::string JsonText(std::string_view utf8);
-void AppendJsonText(std::string_view utf8, std::string *out);
 // The literal written at p, which has room for kJsonTextRoom * utf8.size() + 2
 // bytes (a control character takes six, \u0001); the end of what was written.
 constexpr size_t kJsonTextRoom = 6;
@@ -37,6 +36,9 @@ std::string HtmlAttribute(std::string_view utf8);
 
 // Text for a plain-text table: every control character becomes a space.
 std::string PlainText(std::string_view utf8);
+
+// The UTF-8 bytes of a code point, appended.
+void AppendUtf8(char32_t cp, std::string *out);
 
 // The number of characters (code points) of a UTF-8 text.
 size_t CharacterCount(std::string_view utf8);

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/show/escape.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {
@@ -23,19 +24,6 @@ static_assert(kHatchTile == 40 && kHatchLine == 5, "the hatch paths below are dr
 constexpr int16_t kDefaultCellHeight = 50;
 // Text is never smaller than this many pixels at the picture's nominal size.
 constexpr double kMinFontPixels = 10;
-
-void AppendUtf8(uint32_t code, std::string *out) {
-  if (code < 0x80) {
-    out->push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
 
 // Appends one character of text (a code point below 0x80), escaped.
 void AppendEscaped(uint32_t code, std::string *out) {
