@@ -55,12 +55,10 @@ struct DocColumn {
 
 // Spreadsheet letters of a 0-based column (0 A, 25 Z, 26 AA).
 std::string ColumnName(uint32_t column);
-void AppendColumnName(uint32_t column, std::string *out);
 // The letters written at p, which has room for 8; their end.
 char *WriteColumnName(uint32_t column, char *p);
 
 // The address of a cell from its 0-based column and row: "B7".
 std::string CellAddress(uint32_t column, uint32_t row);
-void AppendCellAddress(uint32_t column, uint32_t row, std::string *out);
 
 }  // namespace qpwhost

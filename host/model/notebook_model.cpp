@@ -1,7 +1,6 @@
 #include "host/model/notebook_model.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 
 #include "qpwfilter.h"
@@ -109,7 +108,7 @@ void PlacePending(NotebookModel *m) {
       slot.shown = slot.text;
     } else {
       slot.text.clear();
-      SetShownText(cell.fields, m->pendingOrigin, &slot.shown);
+      slot.shown = ShownText(cell.fields, m->dateOrigin);
     }
     m->rowHasCells = true;
   }
@@ -172,7 +171,6 @@ void OnDataCell(const uint8_t *record, NotebookModel *m) {
       static_cast<uint16_t>(record[QPW_CELL_ALIGNMENT] | (record[QPW_CELL_ALIGNMENT + 1] << 8));
   c.attributes =
       static_cast<uint16_t>(record[QPW_CELL_ATTRIBUTES] | (record[QPW_CELL_ATTRIBUTES + 1] << 8));
-  m->pendingOrigin = m->dateOrigin;
   m->pendingText.clear();
 }
 
@@ -208,15 +206,12 @@ void OnBreak(uint32_t kind, NotebookModel *m) {
 }  // namespace
 
 std::string ColumnName(uint32_t column) {
-  std::string letters;
-  AppendColumnName(column, &letters);
-  return letters;
+  char letters[8];
+  return std::string(letters, WriteColumnName(column, letters));
 }
 
 std::string CellAddress(uint32_t column, uint32_t row) {
-  std::string address;
-  AppendCellAddress(column, row, &address);
-  return address;
+  return ColumnName(column) + std::to_string(static_cast<uint64_t>(row) + 1);
 }
 
 char *WriteColumnName(uint32_t column, char *p) {
@@ -233,23 +228,9 @@ char *WriteColumnName(uint32_t column, char *p) {
   return end;
 }
 
-void AppendColumnName(uint32_t column, std::string *out) {
-  char letters[8];
-  out->append(letters, WriteColumnName(column, letters));
-}
-
-void AppendCellAddress(uint32_t column, uint32_t row, std::string *out) {
-  AppendColumnName(column, out);
-  char digits[24];
-  const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(row) + 1);
-  out->append(digits, r.ptr);
-}
-
 std::string CellText(const DocCell &c, ValueForm form, uint32_t originDay) {
-  if (form == ValueForm::kShown || c.kind == CellKind::kText) {
-    return c.shown;
-  }
-  return RawText(c.fields, originDay);
+  std::string scratch;
+  return std::string(CellTextView(c, form, originDay, &scratch));
 }
 
 std::string_view CellTextView(const DocCell &c, ValueForm form, uint32_t originDay,

@@ -41,11 +41,10 @@ struct NotebookModel {
   std::vector<DocCell> cells;
   size_t rowEnd = 0;
   bool rowHasCells = false;
-  // The cell delivered since the last break: its kind and fields (texts are
-  // made when it is placed), the date origin it came under, and the bytes of
-  // a text cell being joined.
+  // The cell delivered since the last break, its kind and fields (its texts
+  // are made when the break places it), and the bytes of a text cell being
+  // joined.
   DocCell pending;
-  uint32_t pendingOrigin = 0;
   std::string pendingText;
 };
 

@@ -112,12 +112,8 @@ bool SectionSelection::NeedsMeasure() const {
 }
 
 bool SectionSelection::SeesCalls() const {
-  for (const Writer *w : writers_) {
-    if (w->SeesCalls()) {
-      return true;
-    }
-  }
-  return false;
+  return std::any_of(writers_.begin(), writers_.end(),
+                     [](const Writer *w) { return w->SeesCalls(); });
 }
 
 void SectionSelection::Call(const HostCall &call) {

@@ -256,35 +256,23 @@ std::string FormatValue(double value, uint16_t displayType, uint32_t flags, uint
 }
 
 std::string ShownText(const DataCellFields &cell, uint32_t originDay) {
+  // The general form, the most common, goes there at once.
+  const bool general =
+      cell.displayType == QPW_DISPLAY_GENERAL && cell.flags == 0 && cell.precision == 0;
   switch (cell.kind) {
     case QPW_CELL_INTEGER:
-      if (cell.displayType == QPW_DISPLAY_GENERAL && cell.flags == 0 && cell.precision == 0) {
+      if (general) {
         return std::to_string(cell.intValue);
       }
       return FormatValue(cell.intValue, cell.displayType, cell.flags, cell.precision, originDay);
     case QPW_CELL_FLOAT:
+      if (general) {
+        return GeneralText(cell.floatValue);
+      }
       return FormatValue(cell.floatValue, cell.displayType, cell.flags, cell.precision, originDay);
     default:
       return {};
   }
-}
-
-void SetShownText(const DataCellFields &cell, uint32_t originDay, std::string *shown) {
-  const bool general =
-      cell.displayType == QPW_DISPLAY_GENERAL && cell.flags == 0 && cell.precision == 0;
-  char buf[kMostDigitsTextBytes];
-  if (general && cell.kind == QPW_CELL_INTEGER) {
-    *shown = std::string(buf, std::to_chars(buf, buf + sizeof buf, cell.intValue).ptr);
-    return;
-  }
-  const double magnitude = std::fabs(cell.floatValue);
-  DecimalDigits d;
-  if (general && cell.kind == QPW_CELL_FLOAT && std::isfinite(magnitude) &&
-      magnitude >= std::numeric_limits<double>::min() && FifteenDigits(magnitude, &d)) {
-    *shown = std::string(buf, WriteGeneral(cell.floatValue < 0, d, buf));
-    return;
-  }
-  *shown = ShownText(cell, originDay);
 }
 
 }  // namespace qpwhost

@@ -40,8 +40,4 @@ std::string FormatValue(double value, uint16_t displayType, uint32_t flags, uint
 // kind, else its value by FormatValue.
 std::string ShownText(const DataCellFields &cell, uint32_t originDay);
 
-// The same into *shown, whose storage is kept: the general form of a number,
-// the most common, is written there without a string made in between.
-void SetShownText(const DataCellFields &cell, uint32_t originDay, std::string *shown);
-
 }  // namespace qpwhost

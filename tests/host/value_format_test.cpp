@@ -159,10 +159,10 @@ TEST(ValueFormat, GeneralTextIsPrintfWithFifteenDigits) {
   }
 }
 
-// The shown text made in place is the shown text, in every form.
-TEST(ValueFormat, ShownTextInPlaceIsTheShownText) {
+// The shown text takes the general form at once; it is the text the display
+// fields give through the whole formatter, in every form.
+TEST(ValueFormat, ShownTextIsTheFormattedValue) {
   std::mt19937_64 random(7);
-  std::string shown = "left from an earlier cell";
   for (int i = 0; i < 20000; ++i) {
     DataCellFields f;
     f.kind = i % 3 == 0 ? QPW_CELL_INTEGER : QPW_CELL_FLOAT;
@@ -176,8 +176,10 @@ TEST(ValueFormat, ShownTextInPlaceIsTheShownText) {
             ? static_cast<double>(static_cast<int64_t>(bits % 2000001) - 1000000) /
                   std::pow(10.0, static_cast<double>(bits % 9))
             : std::ldexp(static_cast<double>(bits >> 11), static_cast<int>(bits % 200) - 150);
-    SetShownText(f, kOrigin, &shown);
-    ASSERT_EQ(shown, ShownText(f, kOrigin)) << i;
+    const double value = f.kind == QPW_CELL_INTEGER ? f.intValue : f.floatValue;
+    ASSERT_EQ(ShownText(f, kOrigin),
+              FormatValue(value, f.displayType, f.flags, f.precision, kOrigin))
+        << i;
   }
 }
 
