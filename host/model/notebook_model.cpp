@@ -108,7 +108,7 @@ void PlacePending(NotebookModel *m) {
       slot.shown = slot.text;
     } else {
       slot.text.clear();
-      slot.shown = ShownText(cell.fields, m->dateOrigin);
+      SetShownText(cell.fields, m->dateOrigin, &slot.shown);
     }
     m->rowHasCells = true;
   }
@@ -291,6 +291,22 @@ void EndSection(NotebookModel *m) {
   for (Writer *w : m->writers) {
     w->EndSheet(m->sheet);
   }
+}
+
+void ApplyDataCell(const uint8_t *record, NotebookModel *m) {
+  OnDataCell(record, m);
+}
+
+void ApplyBreak(uint32_t kind, NotebookModel *m) {
+  if (m->inSection && m->graph) {
+    // A drawing sees its breaks as calls.
+    HostCall call;
+    call.id = SO_EMIT_BREAK;
+    call.args[0] = kind;
+    ApplyCall(call, m);
+    return;
+  }
+  OnBreak(kind, m);
 }
 
 void ApplyCall(const HostCall &call, NotebookModel *m) {

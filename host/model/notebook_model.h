@@ -55,6 +55,11 @@ void StartModel(const std::vector<Writer *> &writers, CodePage *codePage, Notebo
 // Applies one routine call: writers see it as a call, and as what it completes.
 void ApplyCall(const HostCall &call, NotebookModel *m);
 
+// The same for a data cell (its 32-byte record) and a break, taken from the
+// routine's arguments, for a model none of whose writers sees calls.
+void ApplyDataCell(const uint8_t *record, NotebookModel *m);
+void ApplyBreak(uint32_t kind, NotebookModel *m);
+
 // Ends the section in progress, if any (a reading that stopped inside it).
 void EndSection(NotebookModel *m);
 

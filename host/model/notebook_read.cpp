@@ -46,6 +46,27 @@ void StartWriting(Session &session, TwoPass *p) {
   p->measuring = false;
 }
 
+// The model the reading feeds: the measure's while a section is measured.
+NotebookModel *Fed(NotebookModel *written, TwoPass *p) {
+  return p->measuring ? &p->measureModel : written;
+}
+
+// The model and the two passes, as the direct routines find them.
+struct Feed {
+  NotebookModel *written;
+  TwoPass *twoPass;
+};
+
+void FeedDataCell(const uint8_t *record, void *context) {
+  const Feed &feed = *static_cast<const Feed *>(context);
+  ApplyDataCell(record, Fed(feed.written, feed.twoPass));
+}
+
+void FeedBreak(uint32_t kind, void *context) {
+  const Feed &feed = *static_cast<const Feed *>(context);
+  ApplyBreak(kind, Fed(feed.written, feed.twoPass));
+}
+
 bool SectionEnded(const Session &session) {
   return session.finished || !session.sectionStarted;
 }
@@ -81,9 +102,12 @@ ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest
   options.pauseEvery = request.pauseEvery;
   options.fileSize = request.fileSize;
   options.maxCells = request.maxCells;
-  options.observer = [&](const HostCall &call) {
-    ApplyCall(call, twoPass.measuring ? &twoPass.measureModel : &model);
-  };
+  options.observer = [&](const HostCall &call) { ApplyCall(call, Fed(&model, &twoPass)); };
+  // Writers that see no calls take a sheet's cells and breaks without them.
+  Feed feed{&model, &twoPass};
+  if (model.callWriters.empty() && twoPass.measureModel.callWriters.empty()) {
+    options.direct = {&feed, FeedDataCell, FeedBreak};
+  }
   options.onOpen = [&](Session &session) {
     outcome.opened = true;
     for (Writer *w : writers) {

@@ -25,6 +25,7 @@ static_assert(SO_DRAW_ATTR < kRoutineSlots, "every routine id has a call of its 
 
 struct Registration {
   HostHandler handler;
+  DirectRoutines direct;
   uint32_t userB = 0;
   bool live = false;
   // The call being made, one for each routine. The library calls one routine
@@ -117,15 +118,23 @@ struct Routed {
   HostCall *call = nullptr;
 };
 
-// Finds the handler and sets up its HostCall of the routine.
-Routed Route(uint32_t userA, uint32_t userB, int32_t id, uint32_t a0 = 0, uint32_t a1 = 0,
-             uint32_t a2 = 0, const Passed &passed = {}) {
+// The registration of these user values; a call with foreign ones is counted
+// and reported.
+Registration *Receiver(uint32_t userA, uint32_t userB, int32_t id) {
   Registration *to = Lookup(userA, userB);
   if (to == nullptr) {
     gFaults.fetch_add(1);
     std::fprintf(stderr,
                  "host routine So%s called with user values %u, %u that were not installed\n",
                  RoutineName(id), userA, userB);
+  }
+  return to;
+}
+
+// Sets up the HostCall of the routine for its handler (none for no handler).
+Routed RouteTo(Registration *to, int32_t id, uint32_t a0 = 0, uint32_t a1 = 0, uint32_t a2 = 0,
+               const Passed &passed = {}) {
+  if (to == nullptr) {
     return {};
   }
   HostCall &call = to->calls[static_cast<uint32_t>(id) % kRoutineSlots];
@@ -138,6 +147,12 @@ Routed Route(uint32_t userA, uint32_t userB, int32_t id, uint32_t a0 = 0, uint32
   call.result = 0;
   call.answer = 0;
   return {to, &call};
+}
+
+// The same for the handler installed with these user values.
+Routed Route(uint32_t userA, uint32_t userB, int32_t id, uint32_t a0 = 0, uint32_t a1 = 0,
+             uint32_t a2 = 0, const Passed &passed = {}) {
+  return RouteTo(Receiver(userA, userB, id), id, a0, a1, a2, passed);
 }
 
 // Hands the call to its handler; what the routine returns.
@@ -162,13 +177,25 @@ int32_t Guarded(int32_t onFailure, Body body) {
   }
 }
 
+// A sheet's cells and breaks are most of a reading's calls: taken by the
+// direct routines where the handler has them.
 int32_t EmitBreak(uint32_t kind, uint32_t zero, uint32_t userA, uint32_t userB) {
-  return Guarded(1, [&] { return Finish(Route(userA, userB, SO_EMIT_BREAK, kind, zero)); });
+  return Guarded(1, [&] {
+    Registration *to = Receiver(userA, userB, SO_EMIT_BREAK);
+    if (to != nullptr && to->direct.emitBreak != nullptr) {
+      return to->direct.emitBreak(kind, zero, to->direct.context);
+    }
+    return Finish(RouteTo(to, SO_EMIT_BREAK, kind, zero));
+  });
 }
 
 int32_t EmitDataCell(const void *cell, uint32_t userA, uint32_t userB) {
   return Guarded(0, [&] {
-    return Finish(Route(userA, userB, SO_EMIT_DATA_CELL, 0, 0, 0, {cell, QPW_DATA_CELL_SIZE}));
+    Registration *to = Receiver(userA, userB, SO_EMIT_DATA_CELL);
+    if (to != nullptr && to->direct.dataCell != nullptr) {
+      return to->direct.dataCell(static_cast<const uint8_t *>(cell), to->direct.context);
+    }
+    return Finish(RouteTo(to, SO_EMIT_DATA_CELL, 0, 0, 0, {cell, QPW_DATA_CELL_SIZE}));
   });
 }
 
@@ -295,7 +322,8 @@ const char *RoutineName(int32_t id) {
   return nullptr;
 }
 
-HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostHandler handler) {
+HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostHandler handler,
+                                 const DirectRoutines &direct) {
   HostCallsHandle handle;
   Registration *registration = nullptr;
   {
@@ -312,6 +340,7 @@ HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostH
     handle.userB = kUserBMask ^ ++registry.generation;
     registration = registry.slots[index].get();
     registration->handler = std::move(handler);
+    registration->direct = direct;
     registration->userB = handle.userB;
     registration->live = true;
   }
@@ -337,6 +366,7 @@ void RemoveHostCalls(HostCallsHandle handle) {
   std::lock_guard<std::mutex> lock(registry.mutex);
   if (Registration *r = Find(registry, handle.userA, handle.userB)) {
     r->handler = nullptr;
+    r->direct = DirectRoutines{};
     r->live = false;
     for (HostCall &call : r->calls) {
       call = HostCall{};

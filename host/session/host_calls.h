@@ -36,6 +36,15 @@ struct HostCall {
 
 using HostHandler = std::function<void(HostCall &)>;
 
+// Routines a handler takes straight from the library's arguments, without a
+// HostCall: for one that needs nothing else of them. Each returns what its
+// routine returns; a null one goes to the handler as a HostCall.
+struct DirectRoutines {
+  void *context = nullptr;
+  int32_t (*dataCell)(const uint8_t *record, void *context) = nullptr;  // 32 bytes
+  int32_t (*emitBreak)(uint32_t kind, uint32_t zero, void *context) = nullptr;
+};
+
 // The user values installed for one notebook's handler.
 struct HostCallsHandle {
   uint32_t userA = 0;
@@ -45,10 +54,12 @@ struct HostCallsHandle {
 // The routine's name without "So" ("EmitBreak"), or nullptr for another id.
 const char *RoutineName(int32_t id);
 
-// Registers `handler`, installs a callback for every routine id with
-// PxSetSoRtn and the handle's user values with PxSetUser. Call it after
-// PxLocalUp (which empties the routine slots).
-HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostHandler handler);
+// Registers `handler` (and `direct`, which takes its routines' calls
+// instead), installs a callback for every routine id with PxSetSoRtn and the
+// handle's user values with PxSetUser. Call it after PxLocalUp (which empties
+// the routine slots).
+HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostHandler handler,
+                                 const DirectRoutines &direct = {});
 
 // Forgets the handler; later calls with these user values count as faults.
 void RemoveHostCalls(HostCallsHandle handle);

@@ -15,6 +15,29 @@ constexpr uint64_t kMinSectionBytes = 4;
 // The most columns a sheet sends.
 constexpr uint64_t kMaxSheetColumns = 256;
 
+// What a break returns: 1 ends the read (a section's end, the cell limit or
+// a pause), 0 lets the library go on.
+int32_t TakeBreak(Session &session, uint32_t kind) {
+  const SessionOptions &options = *session.options;
+  ++session.breaksInRead;
+  if (kind == QPW_BREAK_CELL) {
+    ++session.cellBreaks;
+    const bool limit = options.maxCells != 0 && session.cellBreaks >= options.maxCells;
+    const bool pause =
+        limit || (options.pauseEvery != 0 && session.cellBreaks % options.pauseEvery == 0);
+    if (pause) {
+      session.endBreak = kind;
+    }
+    return pause ? 1 : 0;
+  }
+  if (kind == QPW_BREAK_SECTION || kind == QPW_BREAK_LAST_SECTION) {
+    // A non-zero answer ends the read; zero would let the cell step run on.
+    session.endBreak = kind;
+    return 1;
+  }
+  return 0;
+}
+
 void Handle(Session &session, HostCall &call) {
   const SessionOptions &options = *session.options;
   if (call.id == SO_EMIT_COLUMN) {
@@ -25,26 +48,25 @@ void Handle(Session &session, HostCall &call) {
   } else if (call.id == SO_SET_SECTION_TYPE && !session.result->sections.empty()) {
     session.result->sections.back().type = call.args[0];
   } else if (call.id == SO_EMIT_BREAK) {
-    ++session.breaksInRead;
-    const uint32_t kind = call.args[0];
-    if (kind == QPW_BREAK_CELL) {
-      ++session.cellBreaks;
-      const bool limit = options.maxCells != 0 && session.cellBreaks >= options.maxCells;
-      const bool pause =
-          limit || (options.pauseEvery != 0 && session.cellBreaks % options.pauseEvery == 0);
-      call.result = pause ? 1 : 0;
-      if (pause) {
-        session.endBreak = kind;
-      }
-    } else if (kind == QPW_BREAK_SECTION || kind == QPW_BREAK_LAST_SECTION) {
-      // A non-zero answer ends the read; zero would let the cell step run on.
-      call.result = 1;
-      session.endBreak = kind;
-    }
+    call.result = TakeBreak(session, call.args[0]);
   }
   if (options.observer) {
     options.observer(call);
   }
+}
+
+int32_t DirectDataCell(const uint8_t *record, void *context) {
+  const DirectObserver &direct = static_cast<Session *>(context)->options->direct;
+  direct.dataCell(record, direct.context);
+  return 0;
+}
+
+int32_t DirectBreak(uint32_t kind, uint32_t, void *context) {
+  Session &session = *static_cast<Session *>(context);
+  const int32_t result = TakeBreak(session, kind);
+  const DirectObserver &direct = session.options->direct;
+  direct.emitBreak(kind, direct.context);
+  return result;
 }
 
 // One PxStreamSection (when due) and one PxStreamRead. False when reading
@@ -178,8 +200,12 @@ SessionResult RunSession(const FilterApi &api, HostFile *hostFile, uint32_t file
   session.options = &options;
   session.result = &result;
   session.allocationFailuresBefore = AllocationFailures();
-  const HostCallsHandle handle =
-      InstallHostCalls(api, state, [&session](HostCall &call) { Handle(session, call); });
+  DirectRoutines direct;
+  if (options.direct.dataCell != nullptr && options.direct.emitBreak != nullptr) {
+    direct = {&session, DirectDataCell, DirectBreak};
+  }
+  const HostCallsHandle handle = InstallHostCalls(
+      api, state, [&session](HostCall &call) { Handle(session, call); }, direct);
   result.openResult = api.streamOpen(file, fileId, 0, result.openInfo.data(), state);
   if (result.openResult >= 0) {
     ReadSections(session);

@@ -28,12 +28,24 @@ struct SavedPosition {
 
 struct Session;
 
+// Routines an observer takes straight from the library's arguments in place
+// of their HostCall, for one that needs nothing else of them: a sheet's data
+// cells and the breaks (both set, or neither). Each is called where the
+// observer would be, once the session has set the routine's result.
+struct DirectObserver {
+  void *context = nullptr;
+  void (*dataCell)(const uint8_t *record, void *context) = nullptr;  // 32 bytes
+  void (*emitBreak)(uint32_t kind, void *context) = nullptr;
+};
+
 struct SessionOptions {
   uint16_t firstColumn = 0;   // answered to SoQueryHost question 1 (low 16 bits)
   uint16_t lastColumn = 255;  // (high 16 bits)
   uint32_t pauseEvery = 0;    // answer every Nth kind-4 break with 1; 0 = never
   // Sees every routine call once its result and answer are set.
   std::function<void(const HostCall &)> observer{};
+  // Takes the data cells and breaks instead of the observer, where set.
+  DirectObserver direct{};
   // Called whenever a PxStreamRead has returned (after a paused kind-4 break
   // or a section break): the place where a host may SavePosition and
   // RestorePosition. Reading goes on from wherever the session then stands.

@@ -178,29 +178,43 @@ void DecodeDataCell(const uint8_t *record, DataCellFields *f) {
   std::memcpy(&f->floatValue, &bits, sizeof f->floatValue);
 }
 
-std::string GeneralText(double value) {
-  if (auto special = NonFiniteText(value)) {
-    return *special;
-  }
+namespace {
+
+// The general form of a finite value whose fifteen digits hold it, written at
+// p (room for kMostDigitsTextBytes); nullptr for the others, which go
+// through to_chars.
+char *WriteShortGeneral(double value, char *p) {
   if (value == 0) {
-    return "0";
+    *p = '0';
+    return p + 1;
   }
   DecimalDigits d;
   // A subnormal value holds fewer digits than its shortest text shows.
-  if (std::fabs(value) < std::numeric_limits<double>::min() ||
+  if (!std::isfinite(value) || std::fabs(value) < std::numeric_limits<double>::min() ||
       !FifteenDigits(std::fabs(value), &d)) {
-    // As printf's "%.15g".
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    std::string text(buf, r.ptr);
-    size_t e = text.find('e');
-    if (e != std::string::npos) {
-      text[e] = 'E';
-    }
-    return text;
+    return nullptr;
   }
+  return WriteGeneral(value < 0, d, p);
+}
+
+}  // namespace
+
+std::string GeneralText(double value) {
   char buf[kMostDigitsTextBytes];
-  return std::string(buf, WriteGeneral(value < 0, d, buf));
+  if (char *end = WriteShortGeneral(value, buf)) {
+    return std::string(buf, end);
+  }
+  if (auto special = NonFiniteText(value)) {
+    return *special;
+  }
+  // As printf's "%.15g".
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+  std::string text(buf, r.ptr);
+  size_t e = text.find('e');
+  if (e != std::string::npos) {
+    text[e] = 'E';
+  }
+  return text;
 }
 
 std::string FormatValue(double value, uint16_t displayType, uint32_t flags, uint16_t precision,
@@ -272,6 +286,21 @@ std::string ShownText(const DataCellFields &cell, uint32_t originDay) {
       return FormatValue(cell.floatValue, cell.displayType, cell.flags, cell.precision, originDay);
     default:
       return {};
+  }
+}
+
+void SetShownText(const DataCellFields &cell, uint32_t originDay, std::string *shown) {
+  const bool general =
+      cell.displayType == QPW_DISPLAY_GENERAL && cell.flags == 0 && cell.precision == 0;
+  char buf[kMostDigitsTextBytes];
+  if (general && cell.kind == QPW_CELL_INTEGER) {
+    shown->assign(buf, std::to_chars(buf, buf + sizeof buf, cell.intValue).ptr);
+  } else if (char *end = general && cell.kind == QPW_CELL_FLOAT
+                             ? WriteShortGeneral(cell.floatValue, buf)
+                             : nullptr) {
+    shown->assign(buf, end);
+  } else {
+    *shown = ShownText(cell, originDay);
   }
 }
 

@@ -40,4 +40,7 @@ std::string FormatValue(double value, uint16_t displayType, uint32_t flags, uint
 // kind, else its value by FormatValue.
 std::string ShownText(const DataCellFields &cell, uint32_t originDay);
 
+// The same in *shown, in the storage it has (most shown texts need no more).
+void SetShownText(const DataCellFields &cell, uint32_t originDay, std::string *shown);
+
 }  // namespace qpwhost
