@@ -23,4 +23,5 @@
 #include "host/session/filter_api.h"
 #include "host/session/memory_file.h"
 #include "host/session/problems.h"
+#include "host/write/background_writer.h"
 #include "host/write/writers.h"

@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "host/check/check_resume.h"
@@ -158,6 +161,8 @@ int CheckResumeOf(const Options &o, const Input &in, const FilterApi &api, uint3
 // The writers the options ask for, and the files they write to.
 struct Outputs {
   std::vector<std::unique_ptr<Writer>> owned;
+  // Destroyed before the writers it passes on to.
+  std::unique_ptr<Writer> background;
   std::ofstream htmlFile;
   std::ofstream xlsxFile;
   std::vector<Writer *> writers;
@@ -213,10 +218,19 @@ std::string BuildOutputs(const Options &o, const Input &in, bool several,
 #endif
   if (o.xlsxFile == "-") {
     // stdout holds the workbook.
-  } else if (o.form == "csv" && !o.outputDir.empty()) {
-    add(MakeCsvFilesWriter(DirectoryOf(o.outputDir, in, several)));
   } else {
-    add(FindStreamForm(o.form)->make(std::cout));
+    add(o.form == "csv" && !o.outputDir.empty()
+            ? MakeCsvFilesWriter(DirectoryOf(o.outputDir, in, several))
+            : FindStreamForm(o.form)->make(std::cout));
+    // A streamed form writes on a thread of its own while the reading goes
+    // on, where the machine runs two at once.
+    Writer *form = out->writers.back();
+    if (!form->NeedsMeasure() && !form->SeesCalls() && std::thread::hardware_concurrency() > 1) {
+      out->background = MakeBackgroundWriter({form});
+      if (out->background != nullptr) {
+        out->writers.back() = out->background.get();
+      }
+    }
   }
   if (picked != nullptr) {
     out->selection = std::make_unique<SectionSelection>(*picked, out->writers);
@@ -356,13 +370,35 @@ void Heading(const Input &in, const Options &o, size_t *headings) {
   ++*headings;
 }
 
+FileCheck CheckInput(const Input &in, CheckDepth depth) {
+  return in.fd >= 0 ? CheckNotebookFd(in.fd, depth) : CheckNotebookFile(in.name, depth);
+}
+
+// The check of every record of a notebook, made beside its reading where the
+// machine runs two threads at once: only the end of the reading needs it.
+std::future<FileCheck> CheckRecordsBeside(const Input &in) {
+  if (std::thread::hardware_concurrency() > 1) {
+    try {
+      return std::async(std::launch::async, [&in] { return CheckInput(in, CheckDepth::kRecords); });
+    } catch (const std::system_error &) {
+      // No thread: checked in turn.
+    }
+  }
+  std::promise<FileCheck> checked;
+  checked.set_value(CheckInput(in, CheckDepth::kRecords));
+  return checked.get_future();
+}
+
 // Reads one notebook of the command line as the options ask.
 int ViewOne(const Options &o, const Input &in, const FilterApi &api, bool several,
             size_t *headings) {
   // The trace shows the library's calls for whatever file it is given; the
   // other forms refuse what is no notebook of a version the library reads,
-  // and with --strict also a notebook that was cut short.
-  FileCheck check = in.fd >= 0 ? CheckNotebookFd(in.fd) : CheckNotebookFile(in.name);
+  // and with --strict also a notebook that was cut short. Without those,
+  // the notebook's head decides, and its records are checked beside the
+  // reading.
+  const bool beside = !o.trace && !o.strict && !o.checkResume;
+  FileCheck check = CheckInput(in, beside ? CheckDepth::kHead : CheckDepth::kRecords);
   const bool unreadable =
       check.problem == FileProblem::kMissing || check.problem == FileProblem::kCannotOpen ||
       check.problem == FileProblem::kDirectory || check.problem == FileProblem::kNotRegular ||
@@ -375,6 +411,10 @@ int ViewOne(const Options &o, const Input &in, const FilterApi &api, bool severa
   const uint32_t fileId = o.fileId ? *o.fileId : DefaultFileId(check.version);
   if (o.checkResume) {
     return CheckResumeOf(o, in, api, fileId);
+  }
+  std::future<FileCheck> records;
+  if (beside) {
+    records = CheckRecordsBeside(in);
   }
   const auto start = std::chrono::steady_clock::now();
   // A first reading lists the sections, for --list and to find those that
@@ -413,6 +453,12 @@ int ViewOne(const Options &o, const Input &in, const FilterApi &api, bool severa
     Heading(in, o, headings);
   }
   Reading reading = ReadInto(o, in, api, fileId, outputs.writers);
+  if (records.valid()) {
+    check = records.get();
+    if (!Readable(check)) {
+      return Fail(kExitFile, in.name + ": " + check.cause);
+    }
+  }
   int code = Finish(o, in, check, reading, &outputs);
   if (o.verbose && reading.outcome.opened) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

@@ -105,10 +105,14 @@ void PlacePending(NotebookModel *m) {
     slot.attributes = cell.attributes;
     if (cell.kind == CellKind::kText) {
       slot.text = CodePageToUtf8(m->pendingText, m->codePage);
-      slot.shown = slot.text;
+      if (m->makeShown) {
+        slot.shown = slot.text;
+      }
     } else {
       slot.text.clear();
-      SetShownText(cell.fields, m->dateOrigin, &slot.shown);
+      if (m->makeShown) {
+        SetShownText(cell.fields, m->dateOrigin, &slot.shown);
+      }
     }
     m->rowHasCells = true;
   }
@@ -264,10 +268,12 @@ DocColumn ShownColumn(const SheetInfo &sheet, uint32_t index) {
 void StartModel(const std::vector<Writer *> &writers, CodePage *codePage, NotebookModel *m) {
   *m = NotebookModel{};
   m->writers = writers;
+  m->makeShown = false;
   for (Writer *w : writers) {
     if (w->SeesCalls()) {
       m->callWriters.push_back(w);
     }
+    m->makeShown = m->makeShown || w->NeedsShownText();
   }
   m->codePage = codePage;
   m->dateOrigin = QPW_DATE_ORIGIN_JULIAN_DAY;

@@ -16,6 +16,7 @@ namespace qpwhost {
 struct NotebookModel {
   std::vector<Writer *> writers;
   std::vector<Writer *> callWriters;      // those of the writers that see every call
+  bool makeShown = true;                  // a writer needs the cells' shown texts
   CodePage *codePage = nullptr;           // notebook text to UTF-8
   const SheetMeasure *measure = nullptr;  // handed to writers that ask for it
 

@@ -13,6 +13,7 @@ namespace {
 class Counter : public Writer {
  public:
   explicit Counter(ReadOutcome *outcome) : outcome_(outcome) {}
+  bool NeedsShownText() const override { return false; }
   void BeginSheet(const SheetInfo &) override { ++outcome_->sheets; }
   void Row(const SheetInfo &, const RowCells &row) override {
     for (const DocCell &c : row.cells) {

@@ -116,6 +116,11 @@ bool SectionSelection::SeesCalls() const {
                      [](const Writer *w) { return w->SeesCalls(); });
 }
 
+bool SectionSelection::NeedsShownText() const {
+  return std::any_of(writers_.begin(), writers_.end(),
+                     [](const Writer *w) { return w->NeedsShownText(); });
+}
+
 void SectionSelection::Call(const HostCall &call) {
   for (Writer *w : writers_) {
     w->Call(call);

@@ -54,6 +54,7 @@ class SectionSelection : public Writer {
 
   bool NeedsMeasure() const override;
   bool SeesCalls() const override;
+  bool NeedsShownText() const override;
   void Call(const HostCall &call) override;
   void BeginNotebook(const NotebookInfo &info) override;
   void BeginSheet(const SheetInfo &sheet) override;

@@ -97,6 +97,10 @@ class Writer {
   // True when Call must see every routine call (false spares the reading a
   // call per routine call).
   virtual bool SeesCalls() const { return false; }
+  // False when the writer makes the shown texts of its rows' data and text
+  // cells itself (DocCell::shown arrives empty): then, when no writer needs
+  // them, the reading makes none.
+  virtual bool NeedsShownText() const { return true; }
   // Every routine call of the reading, once its answer is set.
   virtual void Call(const HostCall &) {}
   virtual void BeginNotebook(const NotebookInfo &) {}

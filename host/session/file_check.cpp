@@ -156,7 +156,7 @@ uint64_t EndOfLongRecord(Bytes &b, uint64_t bodyEnd) {
   return 0;
 }
 
-FileCheck Classify(Bytes &b) {
+FileCheck Classify(Bytes &b, CheckDepth depth) {
   if (b.empty()) {
     return Problem(FileProblem::kEmpty, "the file is empty");
   }
@@ -189,6 +189,9 @@ FileCheck Classify(Bytes &b) {
     check.cause = "version word " + Hex4(check.version) +
                   ": a notebook of a later or another version; only 0x1001 and 0x1002 "
                   "notebooks can be read";
+    return check;
+  }
+  if (depth == CheckDepth::kHead) {
     return check;
   }
   // Every step moves on by at least a record header, so the walk ends.
@@ -239,7 +242,7 @@ FileCheck Classify(Bytes &b) {
 
 FileCheck CheckNotebookBytes(const std::vector<uint8_t> &bytes) {
   Bytes b(&bytes);
-  return Classify(b);
+  return Classify(b, CheckDepth::kRecords);
 }
 
 FileCheck CheckReadableFile(const std::string &path) {
@@ -259,7 +262,7 @@ FileCheck CheckReadableFile(const std::string &path) {
   return {};
 }
 
-FileCheck CheckNotebookFile(const std::string &path) {
+FileCheck CheckNotebookFile(const std::string &path, CheckDepth depth) {
   if (FileCheck c = CheckReadableFile(path); c.problem != FileProblem::kNone) {
     return c;
   }
@@ -267,12 +270,12 @@ FileCheck CheckNotebookFile(const std::string &path) {
   if (fd < 0) {
     return Problem(FileProblem::kCannotOpen, std::string("cannot be opened: ") + strerror(errno));
   }
-  FileCheck check = CheckNotebookFd(fd);
+  FileCheck check = CheckNotebookFd(fd, depth);
   close(fd);
   return check;
 }
 
-FileCheck CheckNotebookFd(int fd) {
+FileCheck CheckNotebookFd(int fd, CheckDepth depth) {
   struct stat st;
   if (fstat(fd, &st) != 0) {
     return Problem(FileProblem::kCannotRead, std::string("cannot be read: ") + strerror(errno));
@@ -281,7 +284,7 @@ FileCheck CheckNotebookFd(int fd) {
     return Problem(FileProblem::kNotRegular, "not a regular file (the reader seeks in it)");
   }
   auto b = std::make_unique<Bytes>(fd, static_cast<uint64_t>(st.st_size));
-  FileCheck check = Classify(*b);
+  FileCheck check = Classify(*b, depth);
   if (!b->error().empty()) {
     return Problem(FileProblem::kCannotRead, b->error());
   }

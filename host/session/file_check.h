@@ -40,12 +40,18 @@ inline bool Readable(const FileCheck &c) {
          (c.problem == FileProblem::kTruncated && c.version != 0);
 }
 
+// How much of a notebook is checked: its head (the file-header record and the
+// version word) or every record's framing too.
+enum class CheckDepth { kHead, kRecords };
+
 // Classifies the file at `path`, reading it in pieces (it is never held whole).
-FileCheck CheckNotebookFile(const std::string &path);
+// Checked to its head only, a notebook is never found cut short past it.
+FileCheck CheckNotebookFile(const std::string &path, CheckDepth depth = CheckDepth::kRecords);
 
 // Classifies the regular file open on `fd`, from its start (read with pread:
-// the descriptor's offset stays as it was).
-FileCheck CheckNotebookFd(int fd);
+// the descriptor's offset stays as it was, and the file may be read at once
+// through it elsewhere).
+FileCheck CheckNotebookFd(int fd, CheckDepth depth = CheckDepth::kRecords);
 
 // Whether the file at `path` can be opened and read at all (a regular file):
 // kNone, or kMissing, kCannotOpen, kDirectory or kNotRegular.

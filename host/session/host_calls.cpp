@@ -17,17 +17,19 @@ namespace {
 // a pointer on a 64-bit host. So the host keeps its handlers in this
 // process-wide table and installs the index (offset by a base) as userA and a
 // check value that changes with every installation as userB. It is the host's
-// one global. Notebooks are read on several threads at once, so the table is
-// changed under its mutex only. A slot never moves and is not reused while it
-// is live, so a handler runs outside the lock.
+// one global. Notebooks are read on several threads at once: the table is
+// changed under its mutex only, and read without it, since a registration
+// never moves nor is reused while it is live, and a call comes from the
+// thread that reads with it. The table grows by blocks of slots, none of them
+// ever moved or freed.
 constexpr uint32_t kRoutineSlots = 64;
 static_assert(SO_DRAW_ATTR < kRoutineSlots, "every routine id has a call of its own");
 
 struct Registration {
   HostHandler handler;
   DirectRoutines direct;
-  uint32_t userB = 0;
-  bool live = false;
+  std::atomic<uint32_t> userB{0};
+  std::atomic<bool> live{false};
   // The call being made, one for each routine. The library calls one routine
   // at a time for a notebook, so the calls reuse their buffers: a call costs
   // no allocation once the largest record has been seen, and a record of the
@@ -35,9 +37,17 @@ struct Registration {
   HostCall calls[kRoutineSlots];
 };
 
+constexpr uint32_t kBlockSlots = 256;
+constexpr uint32_t kBlocks = 256;  // registrations live at once: at most 65536
+
+struct Block {
+  std::atomic<Registration *> slots[kBlockSlots] = {};
+};
+
 struct Registry {
   std::mutex mutex;
-  std::vector<std::unique_ptr<Registration>> slots;
+  std::atomic<Block *> blocks[kBlocks] = {};
+  uint32_t used = 0;  // slots handed out (under the mutex)
   uint32_t generation = 0;
 };
 
@@ -46,48 +56,50 @@ Registry &TheRegistry() {
   return registry;
 }
 
-// The handlers this thread installed and has not removed. A session installs,
-// reads and removes on one thread, so a call finds its handler here without
-// taking the lock that every other reading thread takes too; only this thread
-// changes the list. It holds the last few: plain storage, which a call reaches
-// without a check that it was made; a handler past them is found in the table.
-struct Installed {
-  uint32_t userA;
-  uint32_t userB;
-  Registration *registration;
-};
-constexpr size_t kThreadInstalls = 8;
-thread_local Installed tInstalled[kThreadInstalls];
-thread_local size_t tInstalledCount = 0;
-
 std::atomic<uint64_t> gFaults{0};
 std::atomic<uint64_t> gAllocationFailures{0};
 
 constexpr uint32_t kUserABase = 0x51500000u;
 constexpr uint32_t kUserBMask = 0xA5C3E187u;
 
-// The live registration of these user values, or nullptr; under the lock.
-Registration *Find(Registry &registry, uint32_t userA, uint32_t userB) {
-  const uint32_t index = userA - kUserABase;
-  if (userA < kUserABase || index >= registry.slots.size()) {
+Registration *Slot(Registry &registry, uint32_t index) {
+  if (index >= kBlocks * kBlockSlots) {
     return nullptr;
   }
-  Registration *r = registry.slots[index].get();
-  return r->live && r->userB == userB ? r : nullptr;
+  Block *block = registry.blocks[index / kBlockSlots].load(std::memory_order_acquire);
+  return block != nullptr ? block->slots[index % kBlockSlots].load(std::memory_order_acquire)
+                          : nullptr;
 }
 
+// The live registration of these user values, or nullptr.
 Registration *Lookup(uint32_t userA, uint32_t userB) {
-  for (size_t k = 0; k < tInstalledCount; ++k) {
-    const Installed &i = tInstalled[k];
-    if (i.userA == userA && i.userB == userB) {
-      return i.registration;
+  Registration *r = userA >= kUserABase ? Slot(TheRegistry(), userA - kUserABase) : nullptr;
+  return r != nullptr && r->live.load(std::memory_order_acquire) &&
+                 r->userB.load(std::memory_order_relaxed) == userB
+             ? r
+             : nullptr;
+}
+
+// A slot that is not live, made where none is; under the mutex.
+uint32_t FreeSlot(Registry &registry) {
+  for (uint32_t index = 0; index < registry.used; ++index) {
+    if (!Slot(registry, index)->live.load(std::memory_order_relaxed)) {
+      return index;
     }
   }
-  // Installed on another thread (a host that reads elsewhere), past the last
-  // few of this one, or no handler.
-  Registry &registry = TheRegistry();
-  std::lock_guard<std::mutex> lock(registry.mutex);
-  return Find(registry, userA, userB);
+  if (registry.used == kBlocks * kBlockSlots) {
+    throw std::bad_alloc();
+  }
+  const uint32_t index = registry.used;
+  std::atomic<Block *> &block = registry.blocks[index / kBlockSlots];
+  if (block.load(std::memory_order_relaxed) == nullptr) {
+    block.store(new Block, std::memory_order_release);
+  }
+  block.load(std::memory_order_relaxed)
+      ->slots[index % kBlockSlots]
+      .store(new Registration, std::memory_order_release);
+  ++registry.used;
+  return index;
 }
 
 // Copies a record or text the library passed into `to` (empty for none). A
@@ -325,27 +337,17 @@ const char *RoutineName(int32_t id) {
 HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostHandler handler,
                                  const DirectRoutines &direct) {
   HostCallsHandle handle;
-  Registration *registration = nullptr;
   {
     Registry &registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
-    size_t index = 0;
-    while (index < registry.slots.size() && registry.slots[index]->live) {
-      ++index;
-    }
-    if (index == registry.slots.size()) {
-      registry.slots.push_back(std::make_unique<Registration>());
-    }
-    handle.userA = kUserABase + static_cast<uint32_t>(index);
+    const uint32_t index = FreeSlot(registry);
+    handle.userA = kUserABase + index;
     handle.userB = kUserBMask ^ ++registry.generation;
-    registration = registry.slots[index].get();
+    Registration *registration = Slot(registry, index);
     registration->handler = std::move(handler);
     registration->direct = direct;
-    registration->userB = handle.userB;
-    registration->live = true;
-  }
-  if (tInstalledCount < kThreadInstalls) {
-    tInstalled[tInstalledCount++] = {handle.userA, handle.userB, registration};
+    registration->userB.store(handle.userB, std::memory_order_relaxed);
+    registration->live.store(true, std::memory_order_release);
   }
   for (const RoutineEntry &entry : kRoutines) {
     api.setSoRtn(entry.id, entry.routine, state);
@@ -355,19 +357,12 @@ HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostH
 }
 
 void RemoveHostCalls(HostCallsHandle handle) {
-  for (size_t i = 0; i < tInstalledCount; ++i) {
-    if (tInstalled[i].userA == handle.userA && tInstalled[i].userB == handle.userB) {
-      std::copy(tInstalled + i + 1, tInstalled + tInstalledCount, tInstalled + i);
-      --tInstalledCount;
-      break;
-    }
-  }
   Registry &registry = TheRegistry();
   std::lock_guard<std::mutex> lock(registry.mutex);
-  if (Registration *r = Find(registry, handle.userA, handle.userB)) {
+  if (Registration *r = Lookup(handle.userA, handle.userB)) {
+    r->live.store(false, std::memory_order_release);
     r->handler = nullptr;
     r->direct = DirectRoutines{};
-    r->live = false;
     for (HostCall &call : r->calls) {
       call = HostCall{};
     }

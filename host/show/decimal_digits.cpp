@@ -96,7 +96,7 @@ bool FifteenDigits(double magnitude, DecimalDigits *d) {
   return ScaledDigits(magnitude, d) || ConvertedDigits(magnitude, d);
 }
 
-std::string ShortestText(double value) {
+char *WriteShortest(double value, char *p) {
   const double magnitude = std::fabs(value);
   DecimalDigits d;
   // Fixed texts of whole numbers from 10^15 on are their exact digits, which
@@ -104,15 +104,18 @@ std::string ShortestText(double value) {
   // of more digits, go the general way.
   if (!(magnitude >= std::numeric_limits<double>::min() && magnitude < kFifteenDigits) ||
       !FifteenDigits(magnitude, &d)) {
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
+    return std::to_chars(p, p + kMostDigitsTextBytes, value).ptr;
   }
   const int x = d.exponent;
   const int magnitudeOfX = x < 0 ? -x : x;
   const int scientific = d.count + (d.count > 1 ? 1 : 0) + 2 + (magnitudeOfX < 100 ? 2 : 3);
   const int fixed = x >= 0 ? std::max(d.count, x + 1) + (d.count > x + 1 ? 1 : 0) : 1 - x + d.count;
-  return DigitsText(value < 0, d, scientific < fixed, 'e');
+  return WriteDigits(value < 0, d, scientific < fixed, 'e', p);
+}
+
+std::string ShortestText(double value) {
+  char buf[kMostDigitsTextBytes];
+  return std::string(buf, WriteShortest(value, buf));
 }
 
 char *WriteDigits(bool negative, const DecimalDigits &d, bool scientific, char exponentMark,

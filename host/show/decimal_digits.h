@@ -10,6 +10,9 @@ namespace qpwhost {
 
 // The significant digits of a magnitude (no trailing zero) and the power of
 // ten of the first: 1.25 is "125" with exponent 0.
+// The room a number's text takes at most.
+constexpr int kMostDigitsTextBytes = 48;
+
 struct DecimalDigits {
   char digits[24];
   int count = 0;
@@ -29,6 +32,9 @@ bool FifteenDigits(double magnitude, DecimalDigits *d);
 // shorter, fixed on a tie.
 std::string ShortestText(double value);
 
+// The same text written at p, which has room for kMostDigitsTextBytes; its end.
+char *WriteShortest(double value, char *p);
+
 // The digits written out, after a minus when `negative`: as d.ddd, an
 // exponent mark and a signed exponent of at least two digits when
 // `scientific`, else in fixed form (1250, 0.00125).
@@ -36,7 +42,6 @@ std::string DigitsText(bool negative, const DecimalDigits &d, bool scientific, c
 
 // The same text written at p, which has room for kMostDigitsTextBytes; the
 // end of the text.
-constexpr int kMostDigitsTextBytes = 48;
 char *WriteDigits(bool negative, const DecimalDigits &d, bool scientific, char exponentMark,
                   char *p);
 

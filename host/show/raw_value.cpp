@@ -54,7 +54,7 @@ double CellNumber(const DataCellFields &cell) {
 
 }  // namespace
 
-const char *CellTypeName(CellType type) {
+std::string_view CellTypeName(CellType type) {
   switch (type) {
     case CellType::kNumber:
       break;
@@ -136,6 +136,17 @@ std::string JsonValue(const DataCellFields &cell) {
     return std::to_string(cell.intValue);
   }
   return cell.kind == QPW_CELL_FLOAT ? JsonDouble(cell.floatValue) : "null";
+}
+
+char *WriteJsonValue(const DataCellFields &cell, char *p) {
+  if (cell.kind == QPW_CELL_INTEGER) {
+    return std::to_chars(p, p + kMostDigitsTextBytes, cell.intValue).ptr;
+  }
+  if (cell.kind == QPW_CELL_FLOAT && std::isfinite(cell.floatValue)) {
+    return WriteShortest(cell.floatValue, p);
+  }
+  const std::string text = JsonValue(cell);
+  return std::copy(text.begin(), text.end(), p);
 }
 
 }  // namespace qpwhost

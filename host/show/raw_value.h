@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/show/value_format.h"
 
@@ -14,7 +15,7 @@ namespace qpwhost {
 enum class CellType { kNumber, kDate, kTime, kDateTime, kText };
 
 // "number", "date", "time", "datetime" or "text".
-const char *CellTypeName(CellType type);
+std::string_view CellTypeName(CellType type);
 
 // The type of a data cell: a date, a time or both when its display fields
 // show one, a number otherwise.
@@ -39,5 +40,8 @@ std::string RawText(const DataCellFields &cell, uint32_t originDay);
 // The value of a data cell as JSON: the shortest number, or "nan", "inf",
 // "-inf" as strings; null for an empty cell.
 std::string JsonValue(const DataCellFields &cell);
+
+// The same written at p, which has room for kMostDigitsTextBytes; its end.
+char *WriteJsonValue(const DataCellFields &cell, char *p);
 
 }  // namespace qpwhost

@@ -5,7 +5,7 @@
 
 namespace qpwhost {
 
-const char *KindName(const DocCell &c) {
+std::string_view KindName(const DocCell &c) {
   return c.kind == CellKind::kText ? "text" : c.kind == CellKind::kInteger ? "integer" : "float";
 }
 

@@ -4,13 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/model/cells.h"
 
 namespace qpwhost {
 
 // "text", "integer" or "float".
-const char *KindName(const DocCell &c);
+std::string_view KindName(const DocCell &c);
 
 // The label as a JSON string, or the number in its shortest form.
 std::string ValueJson(const DocCell &c);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/show/decimal_digits.h"
 #include "host/show/escape.h"
 #include "host/show/raw_value.h"
 #include "host/write/cell_json.h"
@@ -62,9 +63,8 @@ class CellsWriter : public Writer {
       }
       const CellType type = TypeOf(c);
       const uint32_t column = s.firstColumn + static_cast<uint32_t>(i);
-      const std::string value = c.kind == CellKind::kText ? std::string() : JsonValue(c.fields);
       const std::string iso = IsoJson(c, type, s.dateOrigin);
-      char *p = Room(prefix_.size() + kFixedLineRoom + value.size() + iso.size() +
+      char *p = Room(prefix_.size() + kFixedLineRoom + kMostDigitsTextBytes + iso.size() +
                      kJsonTextRoom * (c.text.size() + c.shown.size()) + 4);
       p = Put(p, prefix_);
       p = Put(p, ", \"address\": \"");
@@ -79,7 +79,7 @@ class CellsWriter : public Writer {
       p = Put(p, "\", \"type\": \"");
       p = Put(p, CellTypeName(type));
       p = Put(p, "\", \"value\": ");
-      p = c.kind == CellKind::kText ? WriteJsonText(c.text, p) : Put(p, value);
+      p = c.kind == CellKind::kText ? WriteJsonText(c.text, p) : WriteJsonValue(c.fields, p);
       p = Put(p, ", \"shown\": ");
       p = WriteJsonText(c.shown, p);
       p = Put(p, iso);

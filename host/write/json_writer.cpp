@@ -16,8 +16,8 @@ std::string CellJson(const DocCell &c, uint32_t dateOrigin) {
     return "null";
   }
   const CellType type = TypeOf(c);
-  std::string json = std::string("{\"kind\": \"") + KindName(c) + "\", \"type\": \"" +
-                     CellTypeName(type) + "\", \"value\": " + ValueJson(c) +
+  std::string json = "{\"kind\": \"" + std::string(KindName(c)) + "\", \"type\": \"" +
+                     std::string(CellTypeName(type)) + "\", \"value\": " + ValueJson(c) +
                      ", \"shown\": " + JsonText(c.shown) + IsoJson(c, type, dateOrigin);
   if (c.kind != CellKind::kText) {
     json += ", \"displayType\": " + std::to_string(c.fields.displayType) +

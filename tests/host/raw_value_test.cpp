@@ -84,7 +84,7 @@ TEST(RawValue, RawShownAndIsoOfCells) {
     SCOPED_TRACE(c.raw);
     EXPECT_EQ(ShownText(f, kOrigin), c.shown);
     EXPECT_EQ(RawText(f, kOrigin), c.raw);
-    EXPECT_STREQ(CellTypeName(DataCellType(f)), c.type);
+    EXPECT_EQ(CellTypeName(DataCellType(f)), c.type);
     EXPECT_EQ(JsonValue(f), c.json);
   }
 }
