@@ -1,14 +1,11 @@
 #include "host/write/background_writer.h"
 
 #include <algorithm>
-#include <array>
-#include <atomic>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#include "host/model/handoff.h"
 
 namespace qpwhost {
 
@@ -17,23 +14,33 @@ namespace {
 // A batch is sent once it holds this many cells; this many batches exist, so
 // the reading waits when the writers are that far behind.
 constexpr size_t kBatchCells = 2048;
-constexpr size_t kBatches = 6;
+constexpr size_t kBatches = 4;
 
 enum class EventKind { kBeginNotebook, kBeginSheet, kRow, kEndSheet, kGraph };
 
 struct Event {
   EventKind kind;
-  uint32_t row = 0;   // kRow: the row, and its cells in the batch
-  size_t first = 0;   // kRow: its first cell; else the item of its kind
+  uint32_t row = 0;  // kRow: the row, and its cells in the batch
+  size_t first = 0;  // kRow: its first cell; else the item of its kind
   size_t count = 0;
 };
 
-// What the reading handed on, in order. The cells keep their storage from
-// use to use.
+// A cell as it goes to the writers' thread: what the row held of it, its
+// label's text in the batch's texts. Its shown text is made there.
+struct PackedCell {
+  CellKind kind;
+  uint16_t alignment;
+  uint16_t attributes;
+  uint32_t textBegin;  // labels: the text at texts[textBegin, textBegin + textSize)
+  uint32_t textSize;
+  DataCellFields fields;
+};
+
+// What the reading handed on, in order. The storage is kept from use to use.
 struct Batch {
   std::vector<Event> events;
-  std::vector<DocCell> cells;
-  size_t cellsUsed = 0;
+  std::vector<PackedCell> cells;
+  std::string texts;
   NotebookInfo info;
   std::vector<SheetInfo> sheets;
   std::vector<GraphInfo> graphs;
@@ -41,75 +48,61 @@ struct Batch {
 
   void Clear() {
     events.clear();
-    cellsUsed = 0;
+    cells.clear();
+    texts.clear();
     sheets.clear();
     graphs.clear();
     drawings.clear();
   }
-};
 
-// A cell as the writers' thread takes it: its shown text is made there.
-void Take(const DocCell &from, DocCell *to) {
-  to->kind = from.kind;
-  to->fields = from.fields;
-  to->alignment = from.alignment;
-  to->attributes = from.attributes;
-  if (from.kind == CellKind::kText) {
-    to->text = from.text;
-  } else {
-    to->text.clear();
-  }
-  to->shown.clear();
-}
-
-// The shown text of each cell of a row, as the reading would have made it.
-void MakeShownTexts(uint32_t dateOrigin, DocCell *cells, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    DocCell &c = cells[i];
+  void Pack(const DocCell &c) {
+    PackedCell p{c.kind, c.alignment, c.attributes, 0, 0, c.fields};
     if (c.kind == CellKind::kText) {
-      c.shown = c.text;
-    } else if (!IsBlank(c)) {
-      SetShownText(c.fields, dateOrigin, &c.shown);
+      p.textBegin = static_cast<uint32_t>(texts.size());
+      p.textSize = static_cast<uint32_t>(c.text.size());
+      texts += c.text;
+    }
+    cells.push_back(p);
+  }
+
+  // The packed cell in *c, with its shown text as the reading would make it.
+  void Unpack(const PackedCell &p, uint32_t dateOrigin, DocCell *c) const {
+    c->kind = p.kind;
+    c->fields = p.fields;
+    c->alignment = p.alignment;
+    c->attributes = p.attributes;
+    if (p.kind == CellKind::kText) {
+      c->text.assign(texts, p.textBegin, p.textSize);
+      c->shown = c->text;
+      return;
+    }
+    c->text.clear();
+    if (IsBlank(*c)) {
+      c->shown.clear();
+    } else {
+      SetShownText(c->fields, dateOrigin, &c->shown);
     }
   }
-}
-
-// Batches on their way from one thread to the next, first in first out. It
-// never holds more than all of them, so it allocates nothing.
-struct Queue {
-  std::array<Batch *, kBatches> batches{};
-  size_t first = 0;
-  size_t count = 0;
-  std::condition_variable ready;
-  bool ended = false;  // no batch comes after those it holds
 };
 
-// Two threads take what the reading sends: the first makes the shown texts,
-// the second hands everything to the writers, and gives the batch back.
+// A thread takes what the reading sends, hands it to the writers and gives
+// the batch back.
 class BackgroundWriter : public Writer {
  public:
   explicit BackgroundWriter(std::vector<Writer *> writers) : writers_(std::move(writers)) {
     for (size_t i = 0; i < kBatches; ++i) {
       batches_.push_back(std::make_unique<Batch>());
-      free_.batches[i] = batches_.back().get();
+      free_.Put(batches_.back().get());
     }
-    free_.count = kBatches;
   }
 
   ~BackgroundWriter() override { Stop(); }
 
-  // False when the system gives no threads.
+  // False when the system gives no thread.
   bool Start() {
     try {
-      shownThread_ = std::thread([this] { MakeShown(); });
+      thread_ = std::thread([this] { Write(); });
     } catch (const std::system_error &) {
-      return false;
-    }
-    try {
-      writeThread_ = std::thread([this] { Write(); });
-    } catch (const std::system_error &) {
-      End(&sent_);
-      shownThread_.join();
       return false;
     }
     return true;
@@ -131,16 +124,11 @@ class BackgroundWriter : public Writer {
 
   void Row(const SheetInfo &, const RowCells &row) override {
     Batch &b = Current();
-    const size_t first = b.cellsUsed;
-    if (b.cells.size() < first + row.cells.size()) {
-      b.cells.resize(first + row.cells.size());
+    b.events.push_back({EventKind::kRow, row.row, b.cells.size(), row.cells.size()});
+    for (const DocCell &c : row.cells) {
+      b.Pack(c);
     }
-    for (size_t i = 0; i < row.cells.size(); ++i) {
-      Take(row.cells[i], &b.cells[first + i]);
-    }
-    b.cellsUsed += row.cells.size();
-    b.events.push_back({EventKind::kRow, row.row, first, row.cells.size()});
-    if (b.cellsUsed >= kBatchCells) {
+    if (b.cells.size() >= kBatchCells) {
       Send();
     }
   }
@@ -160,9 +148,7 @@ class BackgroundWriter : public Writer {
 
   void EndNotebook(const ReadEnd &end) override {
     Stop();
-    if (failure_) {
-      std::rethrow_exception(std::exchange(failure_, nullptr));
-    }
+    failure_.Rethrow();
     for (Writer *w : writers_) {
       w->EndNotebook(end);
     }
@@ -187,102 +173,36 @@ class BackgroundWriter : public Writer {
   }
 
  private:
-  // The next batch of `queue`, or nullptr once it has ended.
-  Batch *Next(Queue *queue) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    queue->ready.wait(lock, [queue] { return queue->count != 0 || queue->ended; });
-    if (queue->count == 0) {
-      return nullptr;
-    }
-    Batch *b = queue->batches[queue->first];
-    queue->first = (queue->first + 1) % kBatches;
-    --queue->count;
-    return b;
-  }
-
-  void Put(Batch *b, Queue *queue) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      queue->batches[(queue->first + queue->count) % kBatches] = b;
-      ++queue->count;
-    }
-    queue->ready.notify_one();
-  }
-
-  void End(Queue *queue) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      queue->ended = true;
-    }
-    queue->ready.notify_one();
-  }
-
-  // Runs a step of a thread; after a failure the rest is not written, only
-  // passed on.
-  template <typename Step>
-  void Guarded(Step step) {
-    if (failed_.load(std::memory_order_acquire)) {
-      return;
-    }
-    try {
-      step();
-    } catch (...) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!failure_) {
-        failure_ = std::current_exception();
-      }
-      failed_.store(true, std::memory_order_release);
-    }
-  }
-
   // The batch being filled: a free one, once the writers have given it back.
   Batch &Current() {
     if (current_ == nullptr) {
-      current_ = Next(&free_);
+      current_ = free_.Next();
     }
     return *current_;
   }
 
   void Send() {
-    Put(current_, &sent_);
+    sent_.Put(current_);
     current_ = nullptr;
   }
 
   // Sends what is left and waits until the writers have written it all.
   void Stop() {
-    if (!shownThread_.joinable()) {
+    if (!thread_.joinable()) {
       return;
     }
     if (current_ != nullptr && !current_->events.empty()) {
       Send();
     }
-    End(&sent_);
-    shownThread_.join();
-    writeThread_.join();
-  }
-
-  void MakeShown() {
-    uint32_t dateOrigin = 0;
-    while (Batch *b = Next(&sent_)) {
-      Guarded([&] {
-        for (const Event &e : b->events) {
-          if (e.kind == EventKind::kBeginSheet) {
-            dateOrigin = b->sheets[e.first].dateOrigin;
-          } else if (e.kind == EventKind::kRow) {
-            MakeShownTexts(dateOrigin, b->cells.data() + e.first, e.count);
-          }
-        }
-      });
-      Put(b, &shown_);
-    }
-    End(&shown_);
+    sent_.End();
+    thread_.join();
   }
 
   void Write() {
-    while (Batch *b = Next(&shown_)) {
-      Guarded([&] { Write(*b); });
+    while (Batch *b = sent_.Next()) {
+      failure_.Run([&] { Write(*b); });
       b->Clear();
-      Put(b, &free_);
+      free_.Put(b);
     }
   }
 
@@ -301,7 +221,13 @@ class BackgroundWriter : public Writer {
           }
           break;
         case EventKind::kRow: {
-          const RowCells row{e.row, CellSpan{b.cells.data() + e.first, e.count}};
+          if (row_.size() < e.count) {
+            row_.resize(e.count);
+          }
+          for (size_t i = 0; i < e.count; ++i) {
+            b.Unpack(b.cells[e.first + i], sheet_.dateOrigin, &row_[i]);
+          }
+          const RowCells row{e.row, CellSpan{row_.data(), e.count}};
           for (Writer *w : writers_) {
             w->Row(sheet_, row);
           }
@@ -324,15 +250,13 @@ class BackgroundWriter : public Writer {
   std::vector<Writer *> writers_;
   std::vector<std::unique_ptr<Batch>> batches_;
   Batch *current_ = nullptr;  // the reading thread's
-  SheetInfo sheet_;           // the writing thread's: the sheet being written
-  std::mutex mutex_;          // the queues, and the failure
-  Queue sent_;                // from the reading to the shown texts
-  Queue shown_;               // from the shown texts to the writers
-  Queue free_;                // back to the reading
-  std::atomic<bool> failed_{false};
-  std::exception_ptr failure_;  // the first failure, thrown again at the end
-  std::thread shownThread_;
-  std::thread writeThread_;
+  // The writing thread's: the sheet being written, and the row it is given.
+  SheetInfo sheet_;
+  std::vector<DocCell> row_;
+  BatchQueue<Batch, kBatches> sent_;  // from the reading to the writers
+  BatchQueue<Batch, kBatches> free_;  // back to the reading
+  FirstFailure failure_;              // thrown again at the end
+  std::thread thread_;
 };
 
 }  // namespace

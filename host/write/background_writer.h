@@ -1,8 +1,8 @@
-// Writers on threads of their own: the reading thread hands them what it
+// Writers on a thread of their own: the reading thread hands them what it
 // receives a few thousand cells at a time and reads on while they write. For
 // the streamed forms, whose writers need no measure and see no calls; the
-// cells' shown texts are made on a thread between, so the reading spares
-// them. Memory stays bounded: at most a few batches are on their way.
+// cells' shown texts are made on that thread, so the reading spares them.
+// Memory stays bounded: at most a few batches are on their way.
 #pragma once
 
 #include <memory>

@@ -3,6 +3,8 @@
 // allocation failure there reaches the reading's caller. Built with QPW_TSAN
 // (`make test-tsan`), ThreadSanitizer also fails the run on anything the two
 // threads share unordered.
+#include "host/write/background_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,7 +16,6 @@
 #include "host/model/notebook_read.h"
 #include "host/session/filter_api.h"
 #include "host/session/memory_file.h"
-#include "host/write/background_writer.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {
