@@ -180,6 +180,14 @@ std::string DirectoryOf(const std::string &dir, const Input &in, bool several) {
   return dir + "/" + in.folder;
 }
 
+// Whether a notebook's reading takes threads of its own beside it: where the
+// machine runs two at once, and no picture is drawn. The picture libraries
+// start threads of their own and end the program when they cannot (as under
+// a cap on memory, which every thread's stack and heap count against).
+bool ReadsOnThreads(const Options &o) {
+  return std::thread::hardware_concurrency() > 1 && o.pngDir.empty() && o.xlsxFile.empty();
+}
+
 std::string BuildOutputs(const Options &o, const Input &in, bool several,
                          const std::vector<bool> *picked, Outputs *out) {
   auto add = [out](std::unique_ptr<Writer> w) {
@@ -222,10 +230,9 @@ std::string BuildOutputs(const Options &o, const Input &in, bool several,
     add(o.form == "csv" && !o.outputDir.empty()
             ? MakeCsvFilesWriter(DirectoryOf(o.outputDir, in, several))
             : FindStreamForm(o.form)->make(std::cout));
-    // A streamed form writes on a thread of its own while the reading goes
-    // on, where the machine runs two at once.
+    // A streamed form writes on a thread of its own while the reading goes on.
     Writer *form = out->writers.back();
-    if (!form->NeedsMeasure() && !form->SeesCalls() && std::thread::hardware_concurrency() > 1) {
+    if (!form->NeedsMeasure() && !form->SeesCalls() && ReadsOnThreads(o)) {
       out->background = MakeBackgroundWriter({form});
       if (out->background != nullptr) {
         out->writers.back() = out->background.get();
@@ -374,10 +381,10 @@ FileCheck CheckInput(const Input &in, CheckDepth depth) {
   return in.fd >= 0 ? CheckNotebookFd(in.fd, depth) : CheckNotebookFile(in.name, depth);
 }
 
-// The check of every record of a notebook, made beside its reading where the
-// machine runs two threads at once: only the end of the reading needs it.
-std::future<FileCheck> CheckRecordsBeside(const Input &in) {
-  if (std::thread::hardware_concurrency() > 1) {
+// The check of every record of a notebook, made beside its reading where it
+// may: only the end of the reading needs it.
+std::future<FileCheck> CheckRecordsBeside(const Options &o, const Input &in) {
+  if (ReadsOnThreads(o)) {
     try {
       return std::async(std::launch::async, [&in] { return CheckInput(in, CheckDepth::kRecords); });
     } catch (const std::system_error &) {
@@ -414,7 +421,7 @@ int ViewOne(const Options &o, const Input &in, const FilterApi &api, bool severa
   }
   std::future<FileCheck> records;
   if (beside) {
-    records = CheckRecordsBeside(in);
+    records = CheckRecordsBeside(o, in);
   }
   const auto start = std::chrono::steady_clock::now();
   // A first reading lists the sections, for --list and to find those that

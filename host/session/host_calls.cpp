@@ -51,10 +51,9 @@ struct Registry {
   uint32_t generation = 0;
 };
 
-Registry &TheRegistry() {
-  static Registry registry;
-  return registry;
-}
+// Constant-initialized: there before any code runs, and found without a
+// check that it was made.
+Registry gRegistry;
 
 std::atomic<uint64_t> gFaults{0};
 std::atomic<uint64_t> gAllocationFailures{0};
@@ -62,7 +61,7 @@ std::atomic<uint64_t> gAllocationFailures{0};
 constexpr uint32_t kUserABase = 0x51500000u;
 constexpr uint32_t kUserBMask = 0xA5C3E187u;
 
-Registration *Slot(Registry &registry, uint32_t index) {
+inline Registration *Slot(Registry &registry, uint32_t index) {
   if (index >= kBlocks * kBlockSlots) {
     return nullptr;
   }
@@ -72,8 +71,8 @@ Registration *Slot(Registry &registry, uint32_t index) {
 }
 
 // The live registration of these user values, or nullptr.
-Registration *Lookup(uint32_t userA, uint32_t userB) {
-  Registration *r = userA >= kUserABase ? Slot(TheRegistry(), userA - kUserABase) : nullptr;
+inline Registration *Lookup(uint32_t userA, uint32_t userB) {
+  Registration *r = userA >= kUserABase ? Slot(gRegistry, userA - kUserABase) : nullptr;
   return r != nullptr && r->live.load(std::memory_order_acquire) &&
                  r->userB.load(std::memory_order_relaxed) == userB
              ? r
@@ -132,13 +131,16 @@ struct Routed {
 
 // The registration of these user values; a call with foreign ones is counted
 // and reported.
-Registration *Receiver(uint32_t userA, uint32_t userB, int32_t id) {
+__attribute__((noinline, cold)) void Fault(uint32_t userA, uint32_t userB, int32_t id) {
+  gFaults.fetch_add(1);
+  std::fprintf(stderr, "host routine So%s called with user values %u, %u that were not installed\n",
+               RoutineName(id), userA, userB);
+}
+
+inline Registration *Receiver(uint32_t userA, uint32_t userB, int32_t id) {
   Registration *to = Lookup(userA, userB);
   if (to == nullptr) {
-    gFaults.fetch_add(1);
-    std::fprintf(stderr,
-                 "host routine So%s called with user values %u, %u that were not installed\n",
-                 RoutineName(id), userA, userB);
+    Fault(userA, userB, id);
   }
   return to;
 }
@@ -338,7 +340,7 @@ HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostH
                                  const DirectRoutines &direct) {
   HostCallsHandle handle;
   {
-    Registry &registry = TheRegistry();
+    Registry &registry = gRegistry;
     std::lock_guard<std::mutex> lock(registry.mutex);
     const uint32_t index = FreeSlot(registry);
     handle.userA = kUserABase + index;
@@ -357,7 +359,7 @@ HostCallsHandle InstallHostCalls(const FilterApi &api, FilterState *state, HostH
 }
 
 void RemoveHostCalls(HostCallsHandle handle) {
-  Registry &registry = TheRegistry();
+  Registry &registry = gRegistry;
   std::lock_guard<std::mutex> lock(registry.mutex);
   if (Registration *r = Lookup(handle.userA, handle.userB)) {
     r->live.store(false, std::memory_order_release);

@@ -5,10 +5,6 @@
 
 namespace qpwhost {
 
-std::string_view KindName(const DocCell &c) {
-  return c.kind == CellKind::kText ? "text" : c.kind == CellKind::kInteger ? "integer" : "float";
-}
-
 std::string ValueJson(const DocCell &c) {
   return c.kind == CellKind::kText ? JsonText(c.text) : JsonValue(c.fields);
 }

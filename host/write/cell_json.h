@@ -11,7 +11,9 @@
 namespace qpwhost {
 
 // "text", "integer" or "float".
-std::string_view KindName(const DocCell &c);
+inline std::string_view KindName(const DocCell &c) {
+  return c.kind == CellKind::kText ? "text" : c.kind == CellKind::kInteger ? "integer" : "float";
+}
 
 // The label as a JSON string, or the number in its shortest form.
 std::string ValueJson(const DocCell &c);

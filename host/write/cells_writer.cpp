@@ -2,6 +2,7 @@
 // form that data tools load and that streams at any size.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -30,25 +31,50 @@ char *Put(char *p, const char (&literal)[N]) {
   return p + N - 1;
 }
 
-// The pieces made for a line are mostly a few bytes: copied in place, where a
-// call to copy them would cost more than they.
+// The pieces made for a line are mostly a few bytes: copied in place by two
+// moves of a word that may overlap, where a call to copy them would cost more
+// than they.
+template <typename Word>
+void PutEnds(char *p, const char *from, size_t n) {
+  Word first;
+  Word last;
+  std::memcpy(&first, from, sizeof first);
+  std::memcpy(&last, from + n - sizeof last, sizeof last);
+  std::memcpy(p, &first, sizeof first);
+  std::memcpy(p + n - sizeof last, &last, sizeof last);
+}
+
 char *Put(char *p, std::string_view s) {
-  if (s.size() > 16) {
-    std::memcpy(p, s.data(), s.size());
-    return p + s.size();
+  const size_t n = s.size();
+  if (n > 16) {
+    std::memcpy(p, s.data(), n);
+  } else if (n >= 8) {
+    PutEnds<uint64_t>(p, s.data(), n);
+  } else if (n >= 4) {
+    PutEnds<uint32_t>(p, s.data(), n);
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      p[i] = s[i];
+    }
   }
-  for (char c : s) {
-    *p++ = c;
-  }
-  return p;
+  return p + n;
 }
 
 class CellsWriter : public Writer {
  public:
   explicit CellsWriter(std::ostream &out) : out_(out) {}
 
+  // Each shown column's line begins alike up to the row in its address, and
+  // has the same column number: made once a sheet.
   void BeginSheet(const SheetInfo &s) override {
-    prefix_ = "{\"sheet\": " + std::to_string(s.number) + ", \"name\": " + JsonText(s.name);
+    const std::string prefix =
+        "{\"sheet\": " + std::to_string(s.number) + ", \"name\": " + JsonText(s.name);
+    heads_.assign(s.columnCount, std::string());
+    columnTexts_.assign(s.columnCount, std::string());
+    for (uint32_t i = 0; i < s.columnCount; ++i) {
+      heads_[i] = prefix + ", \"address\": \"" + ColumnName(s.firstColumn + i);
+      columnTexts_[i] = ", \"column\": " + std::to_string(s.firstColumn + i + 1ull);
+    }
   }
 
   void Row(const SheetInfo &s, const RowCells &row) override {
@@ -56,24 +82,23 @@ class CellsWriter : public Writer {
     const std::string_view rowNumber(
         number, static_cast<size_t>(
                     std::to_chars(number, number + sizeof number, row.row + 1ull).ptr - number));
-    for (size_t i = 0; i < row.cells.size(); ++i) {
+    for (size_t i = 0; i < std::min(row.cells.size(), heads_.size()); ++i) {
       const DocCell &c = row.cells[i];
       if (IsBlank(c)) {
         continue;
       }
       const CellType type = TypeOf(c);
-      const uint32_t column = s.firstColumn + static_cast<uint32_t>(i);
-      const std::string iso = IsoJson(c, type, s.dateOrigin);
-      char *p = Room(prefix_.size() + kFixedLineRoom + kMostDigitsTextBytes + iso.size() +
+      const std::string iso = type == CellType::kNumber || type == CellType::kText
+                                  ? std::string()
+                                  : IsoJson(c, type, s.dateOrigin);
+      const std::string &head = heads_[i];
+      char *p = Room(head.size() + kFixedLineRoom + kMostDigitsTextBytes + iso.size() +
                      kJsonTextRoom * (c.text.size() + c.shown.size()) + 4);
-      p = Put(p, prefix_);
-      p = Put(p, ", \"address\": \"");
-      p = WriteColumnName(column, p);
+      p = Put(p, head);
       p = Put(p, rowNumber);
       p = Put(p, "\", \"row\": ");
       p = Put(p, rowNumber);
-      p = Put(p, ", \"column\": ");
-      p = std::to_chars(p, p + 16, column + 1ull).ptr;
+      p = Put(p, columnTexts_[i]);
       p = Put(p, ", \"kind\": \"");
       p = Put(p, KindName(c));
       p = Put(p, "\", \"type\": \"");
@@ -112,7 +137,8 @@ class CellsWriter : public Writer {
   }
 
   std::ostream &out_;
-  std::string prefix_;
+  std::vector<std::string> heads_;        // shown column: the line up to its address's row
+  std::vector<std::string> columnTexts_;  // shown column: `, "column": N`
   std::vector<char> lines_;
   size_t used_ = 0;
 };
