@@ -6,6 +6,7 @@
 #
 #   bench/host/run.sh                 (BUILD=build-bench by default)
 #   SKIP_GRID_RESUME=1 bench/host/run.sh   leaves out the full-grid resume check (minutes)
+#   ROUNDS=31 bench/host/run.sh       more pairs for the ratios (15 by default)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -32,21 +33,27 @@ for form in csv json cells text html; do
   echo
 done
 echo
-echo "wall time against the straight read (best of 3, seconds):"
-best() {
-  local b=
-  for _ in 1 2 3; do
-    local t
-    t=$(measure "$@" | cut -d' ' -f2)
-    if [ -z "$b" ] || awk "BEGIN{exit !($t < $b)}"; then b=$t; fi
-  done
-  echo "$b"
+# Wall seconds of one run, its output discarded.
+seconds() {
+  local start=$EPOCHREALTIME
+  "$@" >/dev/null 2>&1 || true
+  awk "BEGIN{printf \"%.4f\", $EPOCHREALTIME - $start}"
 }
+median() { tr ' ' '\n' | grep . | sort -g | awk '{v[NR]=$1} END{print v[int((NR+1)/2)]}'; }
+rounds=${ROUNDS:-15}
+echo "wall time against the straight read ($rounds pairs, each form run right after"
+echo "the straight read; medians, and the median of the pairs' ratios):"
 for nb in cells-1m full-grid; do
-  straight=$(best "$build/bench/host/qpw_read_file" "$tmp/$nb.qpw")
   for form in csv cells; do
-    t=$(best "$qpwview" --format "$form" "$tmp/$nb.qpw")
-    echo "$nb $form: $t s, straight read $straight s, ratio $(awk "BEGIN{printf \"%.2f\", $t/$straight}")"
+    straight='' times='' ratios=''
+    for _ in $(seq "$rounds"); do
+      s=$(seconds "$build/bench/host/qpw_read_file" "$tmp/$nb.qpw")
+      t=$(seconds "$qpwview" --format "$form" "$tmp/$nb.qpw")
+      straight="$straight $s" times="$times $t"
+      ratios="$ratios $(awk "BEGIN{printf \"%.3f\", $t/$s}")"
+    done
+    echo "$nb $form: $(echo "$times" | median) s, straight read $(echo "$straight" | median) s," \
+      "ratio $(echo "$ratios" | median)"
   done
 done
 echo

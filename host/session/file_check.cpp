@@ -240,9 +240,9 @@ FileCheck Classify(Bytes &b, CheckDepth depth) {
 
 }  // namespace
 
-FileCheck CheckNotebookBytes(const std::vector<uint8_t> &bytes) {
+FileCheck CheckNotebookBytes(const std::vector<uint8_t> &bytes, CheckDepth depth) {
   Bytes b(&bytes);
-  return Classify(b, CheckDepth::kRecords);
+  return Classify(b, depth);
 }
 
 FileCheck CheckReadableFile(const std::string &path) {

@@ -60,6 +60,7 @@ FileCheck CheckReadableFile(const std::string &path);
 // Classifies the bytes of a file: the file-header record, the version word,
 // then every record's framing up to the end-of-file record (type 1). The
 // record types 833, 907 and 799 are framed as the library reads them.
-FileCheck CheckNotebookBytes(const std::vector<uint8_t> &bytes);
+FileCheck CheckNotebookBytes(const std::vector<uint8_t> &bytes,
+                             CheckDepth depth = CheckDepth::kRecords);
 
 }  // namespace qpwhost

@@ -44,6 +44,18 @@ TEST(FileCheck, CutShortAnywhere) {
             FileProblem::kTruncated);
 }
 
+TEST(FileCheck, TheHeadAloneIsTheFileHeaderAndTheVersion) {
+  const qpwb::ByteVector whole = qpwb::MakeRandomNotebook(5, {}).bytes;
+  const qpwb::ByteVector cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
+  const FileCheck head = CheckNotebookBytes(cut, CheckDepth::kHead);
+  EXPECT_EQ(head.problem, FileProblem::kNone);
+  EXPECT_EQ(head.version, CheckNotebookBytes(whole).version);
+  EXPECT_EQ(CheckNotebookBytes(cut).problem, FileProblem::kTruncated);
+  EXPECT_EQ(CheckNotebookBytes({0, 0, 2}, CheckDepth::kHead).problem, FileProblem::kTruncated);
+  EXPECT_EQ(CheckNotebookBytes({0, 0, 2, 0, 3, 0x10}, CheckDepth::kHead).problem,
+            FileProblem::kVersion);
+}
+
 TEST(FileCheck, WhatTheFileIs) {
   struct Case {
     qpwb::ByteVector bytes;

@@ -1,6 +1,8 @@
 // Writers on a thread of their own receive what they would receive on the
 // reading's thread, event for event and shown text for shown text, and an
-// allocation failure there reaches the reading's caller. Built with QPW_TSAN
+// allocation failure there reaches the reading's caller; cells and breaks
+// taken straight from the routines' arguments give the writers what they
+// give as calls. Built with QPW_TSAN
 // (`make test-tsan`), ThreadSanitizer also fails the run on anything the two
 // threads share unordered.
 #include "host/write/background_writer.h"
@@ -51,6 +53,17 @@ class Recorder : public Writer {
 
  protected:
   void Add(std::string line) { lines.push_back(std::move(line)); }
+};
+
+// Sees every call, so that the reading makes each a HostCall; counts the
+// data cells and breaks.
+class CallCounter : public Writer {
+ public:
+  bool SeesCalls() const override { return true; }
+  void Call(const HostCall &call) override {
+    cellsAndBreaks += call.id == SO_EMIT_DATA_CELL || call.id == SO_EMIT_BREAK ? 1 : 0;
+  }
+  size_t cellsAndBreaks = 0;
 };
 
 // Fails to allocate at its first row.
@@ -117,6 +130,17 @@ TEST(BackgroundWriter, PassesOnWhatTheReadingWouldGiveInOrder) {
     ASSERT_GT(direct.lines.size(), 1400u);
     EXPECT_EQ(behind.lines, direct.lines);
   }
+}
+
+TEST(DirectRoutines, CellsAndBreaksWithoutCallsGiveWhatTheCallsGive) {
+  const qpwb::ByteVector bytes = Notebook();
+  Recorder direct;
+  Read(bytes, {&direct}, {});
+  Recorder asCalls;
+  CallCounter counter;
+  Read(bytes, {&asCalls, &counter}, {});
+  EXPECT_GT(counter.cellsAndBreaks, 2 * 700 * 9u);
+  EXPECT_EQ(direct.lines, asCalls.lines);
 }
 
 TEST(BackgroundWriter, AnAllocationFailureOnItsThreadIsThrownToTheReading) {
