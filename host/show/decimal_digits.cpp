@@ -96,21 +96,29 @@ bool FifteenDigits(double magnitude, DecimalDigits *d) {
   return ScaledDigits(magnitude, d) || ConvertedDigits(magnitude, d);
 }
 
-char *WriteShortest(double value, char *p) {
+bool ShortestDigits(double value, DecimalDigits *d) {
   const double magnitude = std::fabs(value);
-  DecimalDigits d;
   // Fixed texts of whole numbers from 10^15 on are their exact digits, which
   // may differ from the shortest ones padded with zeros: those, and values
   // of more digits, go the general way.
-  if (!(magnitude >= std::numeric_limits<double>::min() && magnitude < kFifteenDigits) ||
-      !FifteenDigits(magnitude, &d)) {
-    return std::to_chars(p, p + kMostDigitsTextBytes, value).ptr;
-  }
+  return magnitude >= std::numeric_limits<double>::min() && magnitude < kFifteenDigits &&
+         FifteenDigits(magnitude, d);
+}
+
+char *WriteShortestDigits(bool negative, const DecimalDigits &d, char *p) {
   const int x = d.exponent;
   const int magnitudeOfX = x < 0 ? -x : x;
   const int scientific = d.count + (d.count > 1 ? 1 : 0) + 2 + (magnitudeOfX < 100 ? 2 : 3);
   const int fixed = x >= 0 ? std::max(d.count, x + 1) + (d.count > x + 1 ? 1 : 0) : 1 - x + d.count;
-  return WriteDigits(value < 0, d, scientific < fixed, 'e', p);
+  return WriteDigits(negative, d, scientific < fixed, 'e', p);
+}
+
+char *WriteShortest(double value, char *p) {
+  DecimalDigits d;
+  if (!ShortestDigits(value, &d)) {
+    return std::to_chars(p, p + kMostDigitsTextBytes, value).ptr;
+  }
+  return WriteShortestDigits(value < 0, d, p);
 }
 
 std::string ShortestText(double value) {

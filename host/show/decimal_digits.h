@@ -35,6 +35,12 @@ std::string ShortestText(double value);
 // The same text written at p, which has room for kMostDigitsTextBytes; its end.
 char *WriteShortest(double value, char *p);
 
+// The digits of the shortest text of a value that fifteen digits hold and
+// that is normal and below 10^15 (then written by WriteShortestDigits); false
+// for the others, whose shortest text std::to_chars makes.
+bool ShortestDigits(double value, DecimalDigits *d);
+char *WriteShortestDigits(bool negative, const DecimalDigits &d, char *p);
+
 // The digits written out, after a minus when `negative`: as d.ddd, an
 // exponent mark and a signed exponent of at least two digits when
 // `scientific`, else in fixed form (1250, 0.00125).

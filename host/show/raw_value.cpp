@@ -1,5 +1,6 @@
 #include "host/show/raw_value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -136,6 +137,25 @@ std::string JsonValue(const DataCellFields &cell) {
     return std::to_string(cell.intValue);
   }
   return cell.kind == QPW_CELL_FLOAT ? JsonDouble(cell.floatValue) : "null";
+}
+
+bool WriteValueAndShown(const DataCellFields &cell, char **value, char **shown) {
+  if (cell.displayType != QPW_DISPLAY_GENERAL || cell.flags != 0 || cell.precision != 0) {
+    return false;
+  }
+  if (cell.kind == QPW_CELL_INTEGER) {
+    const char *start = *value;
+    *value = std::to_chars(*value, *value + kMostDigitsTextBytes, cell.intValue).ptr;
+    *shown = std::copy(start, static_cast<const char *>(*value), *shown);
+    return true;
+  }
+  DecimalDigits d;
+  if (cell.kind != QPW_CELL_FLOAT || !ShortestDigits(cell.floatValue, &d)) {
+    return false;
+  }
+  *value = WriteShortestDigits(cell.floatValue < 0, d, *value);
+  *shown = WriteGeneral(cell.floatValue < 0, d, *shown);
+  return true;
 }
 
 char *WriteJsonValue(const DataCellFields &cell, char *p) {

@@ -44,4 +44,10 @@ std::string JsonValue(const DataCellFields &cell);
 // The same written at p, which has room for kMostDigitsTextBytes; its end.
 char *WriteJsonValue(const DataCellFields &cell, char *p);
 
+// A data cell's value as JSON and its shown text, written at *value and
+// *shown (room for kMostDigitsTextBytes each; both moved to their ends) where
+// both come from the same digits: an integer or a float whose fifteen digits
+// hold it (ShortestDigits), in the general form. False for the others.
+bool WriteValueAndShown(const DataCellFields &cell, char **value, char **shown);
+
 }  // namespace qpwhost

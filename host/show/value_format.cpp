@@ -152,12 +152,11 @@ std::string ScientificText(double value, unsigned decimals) {
   return text + Print("E%+03d", exponent);
 }
 
-// Digits in printf's "%.15g" form, with "E": fixed from 10^-4 to below 10^15.
+}  // namespace
+
 char *WriteGeneral(bool negative, const DecimalDigits &d, char *p) {
   return WriteDigits(negative, d, d.exponent < -4 || d.exponent >= 15, 'E', p);
 }
-
-}  // namespace
 
 DataCellFields DecodeDataCell(const uint8_t *record) {
   DataCellFields f;

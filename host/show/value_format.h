@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/show/decimal_digits.h"
+
 namespace qpwhost {
 
 // The fields of one DataCell record, decoded from its wire bytes.
@@ -30,6 +32,10 @@ constexpr unsigned kMaxDecimals = 15;
 // values with up to 15 significant digits, very large or small ones as
 // scientific ("1.5E+20").
 std::string GeneralText(double value);
+
+// Digits in the general form (printf's "%.15g", with "E": fixed from 10^-4 to
+// below 10^15), written at p; their end.
+char *WriteGeneral(bool negative, const DecimalDigits &d, char *p);
 
 // The text of `value` by the display fields. `originDay` is the Julian day
 // number of serial 0, as the notebook's date origin gives it.

@@ -65,21 +65,23 @@ struct Batch {
     cells.push_back(p);
   }
 
-  // The packed cell in *c, with its shown text as the reading would make it.
-  void Unpack(const PackedCell &p, uint32_t dateOrigin, DocCell *c) const {
+  // The packed cell in *c, with its shown text as the reading would make it
+  // when `shown` (else none, as the reading leaves it).
+  void Unpack(const PackedCell &p, uint32_t dateOrigin, bool shown, DocCell *c) const {
     c->kind = p.kind;
     c->fields = p.fields;
     c->alignment = p.alignment;
     c->attributes = p.attributes;
+    c->shown.clear();
     if (p.kind == CellKind::kText) {
       c->text.assign(texts, p.textBegin, p.textSize);
-      c->shown = c->text;
+      if (shown) {
+        c->shown = c->text;
+      }
       return;
     }
     c->text.clear();
-    if (IsBlank(*c)) {
-      c->shown.clear();
-    } else {
+    if (shown && !IsBlank(*c)) {
       SetShownText(c->fields, dateOrigin, &c->shown);
     }
   }
@@ -90,6 +92,9 @@ struct Batch {
 class BackgroundWriter : public Writer {
  public:
   explicit BackgroundWriter(std::vector<Writer *> writers) : writers_(std::move(writers)) {
+    for (const Writer *w : writers_) {
+      makeShown_ = makeShown_ || w->NeedsShownText();
+    }
     for (size_t i = 0; i < kBatches; ++i) {
       batches_.push_back(std::make_unique<Batch>());
       free_.Put(batches_.back().get());
@@ -225,7 +230,7 @@ class BackgroundWriter : public Writer {
             row_.resize(e.count);
           }
           for (size_t i = 0; i < e.count; ++i) {
-            b.Unpack(b.cells[e.first + i], sheet_.dateOrigin, &row_[i]);
+            b.Unpack(b.cells[e.first + i], sheet_.dateOrigin, makeShown_, &row_[i]);
           }
           const RowCells row{e.row, CellSpan{row_.data(), e.count}};
           for (Writer *w : writers_) {
@@ -248,6 +253,7 @@ class BackgroundWriter : public Writer {
   }
 
   std::vector<Writer *> writers_;
+  bool makeShown_ = false;  // a writer needs the cells' shown texts
   std::vector<std::unique_ptr<Batch>> batches_;
   Batch *current_ = nullptr;  // the reading thread's
   // The writing thread's: the sheet being written, and the row it is given.

@@ -64,6 +64,10 @@ class CellsWriter : public Writer {
  public:
   explicit CellsWriter(std::ostream &out) : out_(out) {}
 
+  // A number's value and shown text mostly come from the same digits: made
+  // here together.
+  bool NeedsShownText() const override { return false; }
+
   // Each shown column's line begins alike up to the row in its address, and
   // has the same column number: made once a sheet.
   void BeginSheet(const SheetInfo &s) override {
@@ -92,8 +96,18 @@ class CellsWriter : public Writer {
                                   ? std::string()
                                   : IsoJson(c, type, s.dateOrigin);
       const std::string &head = heads_[i];
-      char *p = Room(head.size() + kFixedLineRoom + kMostDigitsTextBytes + iso.size() +
-                     kJsonTextRoom * (c.text.size() + c.shown.size()) + 4);
+      char shownDigits[kMostDigitsTextBytes];
+      char *shownEnd = shownDigits;
+      // Where the value is written, once the line's room is known.
+      char valueDigits[kMostDigitsTextBytes];
+      char *valueEnd = valueDigits;
+      const bool sameDigits =
+          c.kind != CellKind::kText && WriteValueAndShown(c.fields, &valueEnd, &shownEnd);
+      const std::string shown = c.kind == CellKind::kText || sameDigits
+                                    ? std::string()
+                                    : ShownText(c.fields, s.dateOrigin);
+      char *p = Room(head.size() + kFixedLineRoom + 2 * kMostDigitsTextBytes + iso.size() +
+                     kJsonTextRoom * (2 * c.text.size() + shown.size()) + 4);
       p = Put(p, head);
       p = Put(p, rowNumber);
       p = Put(p, "\", \"row\": ");
@@ -104,9 +118,21 @@ class CellsWriter : public Writer {
       p = Put(p, "\", \"type\": \"");
       p = Put(p, CellTypeName(type));
       p = Put(p, "\", \"value\": ");
-      p = c.kind == CellKind::kText ? WriteJsonText(c.text, p) : WriteJsonValue(c.fields, p);
-      p = Put(p, ", \"shown\": ");
-      p = WriteJsonText(c.shown, p);
+      if (c.kind == CellKind::kText) {
+        // A label is its own shown text.
+        p = WriteJsonText(c.text, p);
+        p = Put(p, ", \"shown\": ");
+        p = WriteJsonText(c.text, p);
+      } else if (sameDigits) {
+        p = Put(p, std::string_view(valueDigits, static_cast<size_t>(valueEnd - valueDigits)));
+        p = Put(p, ", \"shown\": \"");
+        p = Put(p, std::string_view(shownDigits, static_cast<size_t>(shownEnd - shownDigits)));
+        p = Put(p, "\"");
+      } else {
+        p = WriteJsonValue(c.fields, p);
+        p = Put(p, ", \"shown\": ");
+        p = WriteJsonText(shown, p);
+      }
       p = Put(p, iso);
       p = Put(p, "}\n");
       used_ = static_cast<size_t>(p - lines_.data());

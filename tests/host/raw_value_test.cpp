@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "host/show/escape.h"
 #include "qpwfilter.h"
@@ -95,6 +96,50 @@ TEST(RawValue, IsoFollowsTheDateOrigin) {
   EXPECT_EQ(IsoText(0, CellType::kDate, kFirstOf1904), "1904-01-01");
   EXPECT_EQ(IsoText(1.5, CellType::kDateTime, kFirstOf1904), "1904-01-02T12:00:00");
   EXPECT_EQ(IsoText(1.5, CellType::kNumber, kFirstOf1904), std::nullopt);
+}
+
+TEST(RawValue, ValueAndShownFromTheSameDigitsAreTheirOwnTexts) {
+  struct Number {
+    uint16_t kind;
+    double value;
+    Format format;
+    bool sameDigits;
+  } const kNumbers[] = {
+      {QPW_CELL_FLOAT, 0.1, kGeneral, true},
+      {QPW_CELL_FLOAT, -2.5, kGeneral, true},
+      {QPW_CELL_FLOAT, 123456.789, kGeneral, true},
+      {QPW_CELL_FLOAT, 1.5e-7, kGeneral, true},
+      {QPW_CELL_FLOAT, 999999999999999, kGeneral, true},
+      {QPW_CELL_FLOAT, 1e15, kGeneral, false},
+      {QPW_CELL_FLOAT, 1e20, kGeneral, false},
+      {QPW_CELL_FLOAT, 0.1 + 0.2, kGeneral, false},
+      {QPW_CELL_FLOAT, 0, kGeneral, false},
+      {QPW_CELL_FLOAT, -0.0, kGeneral, false},
+      {QPW_CELL_FLOAT, 5e-324, kGeneral, false},
+      {QPW_CELL_FLOAT, kNaN, kGeneral, false},
+      {QPW_CELL_FLOAT, 1234.5678, kFixed2, false},
+      {QPW_CELL_INTEGER, -7, kGeneral, true},
+      {QPW_CELL_INTEGER, 42, kFixed2, false},
+  };
+  for (const Number &n : kNumbers) {
+    DataCellFields f;
+    f.kind = n.kind;
+    f.displayType = n.format.displayType;
+    f.flags = n.format.flags;
+    f.precision = n.format.precision;
+    f.intValue = n.kind == QPW_CELL_INTEGER ? static_cast<int32_t>(n.value) : 0;
+    f.floatValue = n.value;
+    char value[kMostDigitsTextBytes];
+    char shown[kMostDigitsTextBytes];
+    char *valueEnd = value;
+    char *shownEnd = shown;
+    SCOPED_TRACE(n.value);
+    ASSERT_EQ(WriteValueAndShown(f, &valueEnd, &shownEnd), n.sameDigits);
+    if (n.sameDigits) {
+      EXPECT_EQ(std::string(value, valueEnd), JsonValue(f));
+      EXPECT_EQ(std::string(shown, shownEnd), ShownText(f, kOrigin));
+    }
+  }
 }
 
 TEST(RawValue, JsonNumbersAreShortest) {
