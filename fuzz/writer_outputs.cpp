@@ -1,6 +1,8 @@
 #include "fuzz/writer_outputs.h"
 
+#include "fuzz/host_checks.h"
 #include "fuzz/output_checks.h"
+#include "host/write/background_writer.h"
 #include "host/write/svg_output.h"
 #include "host/write/writers.h"
 
@@ -33,9 +35,20 @@ void MakeWriterOutputs(WriterOutputs *out) {
   for (const auto &w : out->owned) {
     out->writers.push_back(w.get());
   }
+  out->owned.push_back(qpwhost::MakeCsvWriter(out->backgroundCsv));
+  out->owned.push_back(qpwhost::MakeCellsWriter(out->backgroundCells));
+  out->background = qpwhost::MakeBackgroundWriter(
+      {out->owned[out->owned.size() - 2].get(), out->owned.back().get()});
+  if (out->background != nullptr) {
+    out->writers.push_back(out->background.get());
+  }
 }
 
 void CheckWriterOutputs(const WriterOutputs &out, bool sentinel) {
+  if (out.background != nullptr &&
+      (out.backgroundCsv.str() != out.csv.str() || out.backgroundCells.str() != out.cells.str())) {
+    Fail("a form written on its own thread differs from the same form written in turn");
+  }
   ExpectUtf8(out.text.str(), "the text form");
   ExpectJsonValue(out.json.str(), "the JSON form");
   ExpectUtf8(out.html.str(), "the HTML form");

@@ -17,15 +17,21 @@ constexpr char kSentinel[] = "<&\"'";
 
 struct WriterOutputs {
   std::ostringstream text, csv, json, cells, html;
+  // The CSV and the cell listing once more, written on a thread of their own.
+  std::ostringstream backgroundCsv, backgroundCells;
   std::vector<std::unique_ptr<qpwhost::Writer>> owned;
-  std::vector<qpwhost::Writer *> writers;  // text, CSV, JSON, cells, HTML, SVG check
+  // Destroyed before the writers it passes on to.
+  std::unique_ptr<qpwhost::Writer> background;
+  // Text, CSV, JSON, cells, HTML, SVG check, and the background writer.
+  std::vector<qpwhost::Writer *> writers;
 };
 
 // Makes the writers; an SVG check draws every graph and checks its picture.
 void MakeWriterOutputs(WriterOutputs *out);
 
-// Checks every output: UTF-8, JSON values, each cell line a JSON value, and
-// with `sentinel` the sentinel escaped everywhere.
+// Checks every output: UTF-8, JSON values, each cell line a JSON value, the
+// forms written on their own thread the same as the others, and with
+// `sentinel` the sentinel escaped everywhere.
 void CheckWriterOutputs(const WriterOutputs &out, bool sentinel);
 
 }  // namespace qpwfuzz

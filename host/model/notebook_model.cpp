@@ -89,7 +89,8 @@ void FlushRow(NotebookModel *m) {
 
 // Places the cell delivered since the last break; blank ones only take
 // their position. Its texts are made in the row's cell, whose storage is
-// reused from row to row.
+// reused from row to row. Shown texts take the date origin the sheet began
+// with, which the library sends before any of its cells; so does every writer.
 void PlacePending(NotebookModel *m) {
   DocCell &cell = m->pending;
   const uint32_t index = m->column - m->sheet.firstColumn;
@@ -111,7 +112,7 @@ void PlacePending(NotebookModel *m) {
     } else {
       slot.text.clear();
       if (m->makeShown) {
-        SetShownText(cell.fields, m->dateOrigin, &slot.shown);
+        SetShownText(cell.fields, m->sheet.dateOrigin, &slot.shown);
       }
     }
     m->rowHasCells = true;
