@@ -15,6 +15,7 @@
 #include "core/routines.h"
 #include "input/local_file.h"
 #include "notebook/record_types.h"
+#include "sheet/label_cell.h"
 #include "sheet/style.h"
 
 namespace qpw {
@@ -74,7 +75,8 @@ uint16_t EmitCell(uint16_t type, uint16_t style, FilterState *st);
 // the buffer holds the style word and 8 bytes after it, an integer, a float
 // and a formula with a numeric result are converted from there in line, the
 // reader moved past the bytes their conversions read before their styles are
-// resolved, as those reads would move it. Returns what EmitCell returns.
+// resolved, as those reads would move it; so is a label, its text taken from
+// the buffer where it holds it whole. Returns what EmitCell returns.
 QPW_IN_LINE uint16_t EmitCellAfterPlace(uint16_t type, FilterState *st) {
   LocalFile *file = st->file;
   const uint8_t *bytes = LocalBytesAhead(file, kStyleWordBytes + kDoubleBytes);
@@ -97,6 +99,13 @@ QPW_IN_LINE uint16_t EmitCellAfterPlace(uint16_t type, FilterState *st) {
       ApplyTimeRule(st);
       CallEmitDataCell(st->dataCell, st);
       return kDoubleBytes;
+    }
+    if (type == kRecLabelCell) {
+      const uint16_t prefix = bytes[kStyleWordBytes];
+      LocalAdvance(file, kStyleWordBytes + 1);
+      SetLabelLayout(prefix, style, st);
+      const int32_t limit = static_cast<int32_t>(st->recLen) - kLabelTextOffset;
+      return static_cast<uint16_t>(1 + EmitLabelTextFromBuffer(limit, st));
     }
   }
   return EmitCell(type, StyleNumber(LocalGetWord(file)), st);
