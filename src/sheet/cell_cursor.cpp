@@ -104,8 +104,7 @@ bool DeliverCellInHand(FilterState *st) {
   uint32_t read = kCellPlaceBytes;
   bool sheetEnded = false;
   if (IsCellRecord(st->recType)) {
-    const uint16_t style = StyleNumber(LocalGetWord(st->file));
-    read = kCellStartBytes + EmitCell(st->recType, style, st);
+    read = kCellStartBytes + EmitCellAfterPlace(st->recType, st);
   } else if (st->recType == kRecSheetBegin || st->recType == kRecEof) {
     sheetEnded = true;
   }

@@ -13,9 +13,6 @@
 namespace qpw {
 namespace {
 
-constexpr uint16_t kIntegerValueBytes = 2;
-constexpr uint16_t kDoubleBytes = 8;
-
 // Body bytes of a formula cell up to the end of its cached result.
 constexpr uint16_t kFormulaResultEnd = 14;
 // Bytes of a formula-string record before its prefix character.
@@ -23,19 +20,6 @@ constexpr int32_t kFormulaStringLead = 6;
 
 // Values above this are shown by a time style as their time of day.
 constexpr double kLastTimeOfDay = 0.99999;
-
-// A time style shows only the time of day: a finite value above kLastTimeOfDay
-// keeps its fractional part (so a value too large to have one shows 0).
-// Infinities and NaN are left as they are.
-void ApplyTimeRule(FilterState *st) {
-  if (GetU16(st->dataCell, QPW_CELL_DISPLAY_TYPE) != QPW_DISPLAY_TIME) {
-    return;
-  }
-  const double value = GetF64(st->dataCell, QPW_CELL_VALUE);
-  if (std::isfinite(value) && value > kLastTimeOfDay) {
-    PutF64(st->dataCell, QPW_CELL_VALUE, value - std::trunc(value));
-  }
-}
 
 QPW_OUT_OF_LINE uint16_t EmitIntegerCell(uint16_t style, FilterState *st) {
   const auto value = static_cast<int16_t>(LocalGetWord(st->file));
@@ -82,6 +66,13 @@ QPW_OUT_OF_LINE uint16_t EmitFormulaCell(uint16_t style, FilterState *st) {
 }
 
 }  // namespace
+
+void ShowTimeOfDay(FilterState *st) {
+  const double value = GetF64(st->dataCell, QPW_CELL_VALUE);
+  if (std::isfinite(value) && value > kLastTimeOfDay) {
+    PutF64(st->dataCell, QPW_CELL_VALUE, value - std::trunc(value));
+  }
+}
 
 void EmitEmptyCell(FilterState *st) {
   PutU16(st->dataCell, QPW_CELL_KIND, QPW_CELL_EMPTY);

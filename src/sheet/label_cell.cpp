@@ -1,3 +1,5 @@
+#include "sheet/label_cell.h"
+
 #include <cstring>
 
 #include "core/byte_order.h"
@@ -8,12 +10,6 @@
 
 namespace qpw {
 namespace {
-
-constexpr uint16_t kPrefixRight = 0x22;   // "
-constexpr uint16_t kPrefixCentre = 0x5E;  // ^
-
-// Body bytes of a label record before its text: the cell fields and the prefix.
-constexpr int32_t kLabelTextOffset = 7;
 
 // A byte that ends a later piece: what the reader returns at the end of the file.
 constexpr uint8_t kEndOfFileByte = 0xFF;
@@ -48,8 +44,8 @@ uint16_t ReadPiece(int32_t done, int32_t limit, FilterState *st) {
   return static_cast<uint16_t>(stored);
 }
 
-// Sends the text of the label in hand in pieces; `limit` is the number of text
-// bytes its record holds (NUL included). Returns the text bytes read.
+}  // namespace
+
 int32_t EmitLabelText(int32_t limit, FilterState *st) {
   int32_t done = 0;
   bool first = true;
@@ -78,29 +74,8 @@ int32_t EmitLabelText(int32_t limit, FilterState *st) {
   }
 }
 
-}  // namespace
-
 uint16_t EmitLabelCell(uint16_t style, FilterState *st) {
-  uint16_t alignment = QPW_ALIGN_LEFT;
-  uint16_t attributes = 0;
-  const uint16_t prefix = LocalGetByte(st->file);
-  if (prefix == kPrefixRight) {
-    alignment = QPW_ALIGN_RIGHT;
-  } else if (prefix == kPrefixCentre) {
-    alignment = QPW_ALIGN_CENTRE;
-  }
-  // A label without prefix and style takes style 1; a style's alignment
-  // overrides the prefix's.
-  const uint16_t used = prefix == 0 && style == 0 ? 1 : style;
-  if (used != 0) {
-    PutU16(st->dataCell, QPW_CELL_ALIGNMENT, alignment);
-    PutU16(st->dataCell, QPW_CELL_ATTRIBUTES, 0);
-    ResolveStyle(used, st);
-    alignment = GetU16(st->dataCell, QPW_CELL_ALIGNMENT);
-    attributes = GetU16(st->dataCell, QPW_CELL_ATTRIBUTES);
-  }
-  PutU16(st->textCellHeader, QPW_TEXT_ALIGNMENT, alignment);
-  PutU16(st->textCellHeader, QPW_TEXT_ATTRIBUTES, attributes);
+  SetLabelLayout(LocalGetByte(st->file), style, st);
   const int32_t limit = static_cast<int32_t>(st->recLen) - kLabelTextOffset;
   return static_cast<uint16_t>(1 + EmitLabelText(limit, st));
 }
