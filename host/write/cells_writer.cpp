@@ -35,7 +35,7 @@ char *Put(char *p, const char (&literal)[N]) {
 // moves of a word that may overlap, where a call to copy them would cost more
 // than they.
 template <typename Word>
-void PutEnds(char *p, const char *from, size_t n) {
+[[gnu::always_inline]] inline void PutEnds(char *p, const char *from, size_t n) {
   Word first;
   Word last;
   std::memcpy(&first, from, sizeof first);
@@ -44,7 +44,7 @@ void PutEnds(char *p, const char *from, size_t n) {
   std::memcpy(p + n - sizeof last, &last, sizeof last);
 }
 
-char *Put(char *p, std::string_view s) {
+[[gnu::always_inline]] inline char *Put(char *p, std::string_view s) {
   const size_t n = s.size();
   if (n > 16) {
     std::memcpy(p, s.data(), n);
