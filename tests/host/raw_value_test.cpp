@@ -73,15 +73,21 @@ const Case kCases[] = {
     {QPW_CELL_FLOAT, 1e300, kDate, "1E+300", "1e+300", "date", "1e+300"},
 };
 
+// The fields of a data cell of this kind, value and format.
+DataCellFields FieldsOf(uint16_t kind, double value, const Format &format) {
+  DataCellFields f;
+  f.kind = kind;
+  f.displayType = format.displayType;
+  f.flags = format.flags;
+  f.precision = format.precision;
+  f.intValue = kind == QPW_CELL_INTEGER ? static_cast<int32_t>(value) : 0;
+  f.floatValue = value;
+  return f;
+}
+
 TEST(RawValue, RawShownAndIsoOfCells) {
   for (const Case &c : kCases) {
-    DataCellFields f;
-    f.kind = c.kind;
-    f.displayType = c.format.displayType;
-    f.flags = c.format.flags;
-    f.precision = c.format.precision;
-    f.intValue = c.kind == QPW_CELL_INTEGER ? static_cast<int32_t>(c.value) : 0;
-    f.floatValue = c.value;
+    const DataCellFields f = FieldsOf(c.kind, c.value, c.format);
     SCOPED_TRACE(c.raw);
     EXPECT_EQ(ShownText(f, kOrigin), c.shown);
     EXPECT_EQ(RawText(f, kOrigin), c.raw);
@@ -122,13 +128,7 @@ TEST(RawValue, ValueAndShownFromTheSameDigitsAreTheirOwnTexts) {
       {QPW_CELL_INTEGER, 42, kFixed2, false},
   };
   for (const Number &n : kNumbers) {
-    DataCellFields f;
-    f.kind = n.kind;
-    f.displayType = n.format.displayType;
-    f.flags = n.format.flags;
-    f.precision = n.format.precision;
-    f.intValue = n.kind == QPW_CELL_INTEGER ? static_cast<int32_t>(n.value) : 0;
-    f.floatValue = n.value;
+    const DataCellFields f = FieldsOf(n.kind, n.value, n.format);
     char value[kMostDigitsTextBytes];
     char shown[kMostDigitsTextBytes];
     char *valueEnd = value;
