@@ -170,9 +170,4 @@ char *WriteDigits(bool negative, const DecimalDigits &d, bool scientific, char e
   return p;
 }
 
-std::string DigitsText(bool negative, const DecimalDigits &d, bool scientific, char exponentMark) {
-  char buf[kMostDigitsTextBytes];
-  return std::string(buf, WriteDigits(negative, d, scientific, exponentMark, buf));
-}
-
 }  // namespace qpwhost

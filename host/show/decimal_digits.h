@@ -8,11 +8,11 @@
 
 namespace qpwhost {
 
-// The significant digits of a magnitude (no trailing zero) and the power of
-// ten of the first: 1.25 is "125" with exponent 0.
 // The room a number's text takes at most.
 constexpr int kMostDigitsTextBytes = 48;
 
+// The significant digits of a magnitude (no trailing zero) and the power of
+// ten of the first: 1.25 is "125" with exponent 0.
 struct DecimalDigits {
   char digits[24];
   int count = 0;
@@ -41,13 +41,10 @@ char *WriteShortest(double value, char *p);
 bool ShortestDigits(double value, DecimalDigits *d);
 char *WriteShortestDigits(bool negative, const DecimalDigits &d, char *p);
 
-// The digits written out, after a minus when `negative`: as d.ddd, an
-// exponent mark and a signed exponent of at least two digits when
-// `scientific`, else in fixed form (1250, 0.00125).
-std::string DigitsText(bool negative, const DecimalDigits &d, bool scientific, char exponentMark);
-
-// The same text written at p, which has room for kMostDigitsTextBytes; the
-// end of the text.
+// The digits written out at p (room for kMostDigitsTextBytes), after a minus
+// when `negative`: as d.ddd, an exponent mark and a signed exponent of at
+// least two digits when `scientific`, else in fixed form (1250, 0.00125).
+// The end of the text.
 char *WriteDigits(bool negative, const DecimalDigits &d, bool scientific, char exponentMark,
                   char *p);
 

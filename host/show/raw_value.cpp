@@ -140,7 +140,7 @@ std::string JsonValue(const DataCellFields &cell) {
 }
 
 bool WriteValueAndShown(const DataCellFields &cell, char **value, char **shown) {
-  if (cell.displayType != QPW_DISPLAY_GENERAL || cell.flags != 0 || cell.precision != 0) {
+  if (!IsGeneral(cell)) {
     return false;
   }
   if (cell.kind == QPW_CELL_INTEGER) {

@@ -196,17 +196,13 @@ char *WriteShortGeneral(double value, char *p) {
   return WriteGeneral(value < 0, d, p);
 }
 
-}  // namespace
-
-std::string GeneralText(double value) {
-  char buf[kMostDigitsTextBytes];
-  if (char *end = WriteShortGeneral(value, buf)) {
-    return std::string(buf, end);
-  }
+// The general form as printf's "%.15g" gives it, with "E" (and NaN, Inf,
+// -Inf): for the values whose fifteen digits do not hold them.
+std::string PrintedGeneral(double value) {
   if (auto special = NonFiniteText(value)) {
     return *special;
   }
-  // As printf's "%.15g".
+  char buf[kMostDigitsTextBytes];
   const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
   std::string text(buf, r.ptr);
   size_t e = text.find('e');
@@ -214,6 +210,16 @@ std::string GeneralText(double value) {
     text[e] = 'E';
   }
   return text;
+}
+
+}  // namespace
+
+std::string GeneralText(double value) {
+  char buf[kMostDigitsTextBytes];
+  if (char *end = WriteShortGeneral(value, buf)) {
+    return std::string(buf, end);
+  }
+  return PrintedGeneral(value);
 }
 
 std::string FormatValue(double value, uint16_t displayType, uint32_t flags, uint16_t precision,
@@ -269,37 +275,37 @@ std::string FormatValue(double value, uint16_t displayType, uint32_t flags, uint
 }
 
 std::string ShownText(const DataCellFields &cell, uint32_t originDay) {
-  // The general form, the most common, goes there at once.
-  const bool general =
-      cell.displayType == QPW_DISPLAY_GENERAL && cell.flags == 0 && cell.precision == 0;
-  switch (cell.kind) {
-    case QPW_CELL_INTEGER:
-      if (general) {
-        return std::to_string(cell.intValue);
-      }
-      return FormatValue(cell.intValue, cell.displayType, cell.flags, cell.precision, originDay);
-    case QPW_CELL_FLOAT:
-      if (general) {
-        return GeneralText(cell.floatValue);
-      }
-      return FormatValue(cell.floatValue, cell.displayType, cell.flags, cell.precision, originDay);
-    default:
-      return {};
-  }
+  std::string shown;
+  SetShownText(cell, originDay, &shown);
+  return shown;
 }
 
 void SetShownText(const DataCellFields &cell, uint32_t originDay, std::string *shown) {
-  const bool general =
-      cell.displayType == QPW_DISPLAY_GENERAL && cell.flags == 0 && cell.precision == 0;
+  // The general form, the most common, is written in place.
+  const bool general = IsGeneral(cell);
   char buf[kMostDigitsTextBytes];
-  if (general && cell.kind == QPW_CELL_INTEGER) {
-    shown->assign(buf, std::to_chars(buf, buf + sizeof buf, cell.intValue).ptr);
-  } else if (char *end = general && cell.kind == QPW_CELL_FLOAT
-                             ? WriteShortGeneral(cell.floatValue, buf)
-                             : nullptr) {
-    shown->assign(buf, end);
-  } else {
-    *shown = ShownText(cell, originDay);
+  switch (cell.kind) {
+    case QPW_CELL_INTEGER:
+      if (general) {
+        shown->assign(buf, std::to_chars(buf, buf + sizeof buf, cell.intValue).ptr);
+      } else {
+        *shown =
+            FormatValue(cell.intValue, cell.displayType, cell.flags, cell.precision, originDay);
+      }
+      break;
+    case QPW_CELL_FLOAT:
+      if (!general) {
+        *shown =
+            FormatValue(cell.floatValue, cell.displayType, cell.flags, cell.precision, originDay);
+      } else if (char *end = WriteShortGeneral(cell.floatValue, buf)) {
+        shown->assign(buf, end);
+      } else {
+        *shown = PrintedGeneral(cell.floatValue);
+      }
+      break;
+    default:
+      shown->clear();
+      break;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/show/decimal_digits.h"
+#include "qpwfilter.h"
 
 namespace qpwhost {
 
@@ -20,6 +21,11 @@ struct DataCellFields {
   int32_t intValue = 0;   // kind 0
   double floatValue = 0;  // kind 4
 };
+
+// Whether the display fields are those of the general form.
+inline bool IsGeneral(const DataCellFields &cell) {
+  return cell.displayType == QPW_DISPLAY_GENERAL && cell.flags == 0 && cell.precision == 0;
+}
 
 // Decodes the QPW_DATA_CELL_SIZE bytes of a DataCell record.
 DataCellFields DecodeDataCell(const uint8_t *record);
