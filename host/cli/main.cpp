@@ -381,15 +381,13 @@ FileCheck CheckInput(const Input &in, CheckDepth depth) {
   return in.fd >= 0 ? CheckNotebookFd(in.fd, depth) : CheckNotebookFile(in.name, depth);
 }
 
-// The check of every record of a notebook, made beside its reading where it
-// may: only the end of the reading needs it.
-std::future<FileCheck> CheckRecordsBeside(const Options &o, const Input &in) {
-  if (ReadsOnThreads(o)) {
-    try {
-      return std::async(std::launch::async, [&in] { return CheckInput(in, CheckDepth::kRecords); });
-    } catch (const std::system_error &) {
-      // No thread: checked in turn.
-    }
+// The check of every record of a notebook, made beside its reading: only the
+// end of the reading needs it.
+std::future<FileCheck> CheckRecordsBeside(const Input &in) {
+  try {
+    return std::async(std::launch::async, [&in] { return CheckInput(in, CheckDepth::kRecords); });
+  } catch (const std::system_error &) {
+    // No thread after all: checked in turn.
   }
   std::promise<FileCheck> checked;
   checked.set_value(CheckInput(in, CheckDepth::kRecords));
@@ -402,9 +400,9 @@ int ViewOne(const Options &o, const Input &in, const FilterApi &api, bool severa
   // The trace shows the library's calls for whatever file it is given; the
   // other forms refuse what is no notebook of a version the library reads,
   // and with --strict also a notebook that was cut short. Without those,
-  // the notebook's head decides, and its records are checked beside the
-  // reading.
-  const bool beside = !o.trace && !o.strict && !o.checkResume;
+  // and where the reading may take threads, the notebook's head decides and
+  // its records are checked beside the reading.
+  const bool beside = !o.trace && !o.strict && !o.checkResume && ReadsOnThreads(o);
   FileCheck check = CheckInput(in, beside ? CheckDepth::kHead : CheckDepth::kRecords);
   const bool unreadable =
       check.problem == FileProblem::kMissing || check.problem == FileProblem::kCannotOpen ||
@@ -421,7 +419,7 @@ int ViewOne(const Options &o, const Input &in, const FilterApi &api, bool severa
   }
   std::future<FileCheck> records;
   if (beside) {
-    records = CheckRecordsBeside(o, in);
+    records = CheckRecordsBeside(in);
   }
   const auto start = std::chrono::steady_clock::now();
   // A first reading lists the sections, for --list and to find those that

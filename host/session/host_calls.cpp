@@ -1,11 +1,9 @@
 #include "host/session/host_calls.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -129,14 +127,14 @@ struct Routed {
   HostCall *call = nullptr;
 };
 
-// The registration of these user values; a call with foreign ones is counted
-// and reported.
+// Counts and reports a call with user values no handler was installed with.
 __attribute__((noinline, cold)) void Fault(uint32_t userA, uint32_t userB, int32_t id) {
   gFaults.fetch_add(1);
   std::fprintf(stderr, "host routine So%s called with user values %u, %u that were not installed\n",
                RoutineName(id), userA, userB);
 }
 
+// The registration of these user values; a call with foreign ones is a fault.
 inline Registration *Receiver(uint32_t userA, uint32_t userB, int32_t id) {
   Registration *to = Lookup(userA, userB);
   if (to == nullptr) {

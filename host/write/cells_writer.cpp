@@ -92,15 +92,14 @@ class CellsWriter : public Writer {
         continue;
       }
       const CellType type = TypeOf(c);
-      const std::string iso = type == CellType::kNumber || type == CellType::kText
-                                  ? std::string()
-                                  : IsoJson(c, type, s.dateOrigin);
+      const std::string iso = IsoJson(c, type, s.dateOrigin);
       const std::string &head = heads_[i];
-      char shownDigits[kMostDigitsTextBytes];
-      char *shownEnd = shownDigits;
-      // Where the value is written, once the line's room is known.
+      // The value and the shown text of a number, made before the line's
+      // room is known.
       char valueDigits[kMostDigitsTextBytes];
       char *valueEnd = valueDigits;
+      char shownDigits[kMostDigitsTextBytes];
+      char *shownEnd = shownDigits;
       const bool sameDigits =
           c.kind != CellKind::kText && WriteValueAndShown(c.fields, &valueEnd, &shownEnd);
       const std::string shown = c.kind == CellKind::kText || sameDigits
@@ -119,10 +118,12 @@ class CellsWriter : public Writer {
       p = Put(p, CellTypeName(type));
       p = Put(p, "\", \"value\": ");
       if (c.kind == CellKind::kText) {
-        // A label is its own shown text.
+        // A label is its own shown text: escaped once, written twice.
+        char *value = p;
         p = WriteJsonText(c.text, p);
+        const std::string_view escaped(value, static_cast<size_t>(p - value));
         p = Put(p, ", \"shown\": ");
-        p = WriteJsonText(c.text, p);
+        p = Put(p, escaped);
       } else if (sameDigits) {
         p = Put(p, std::string_view(valueDigits, static_cast<size_t>(valueEnd - valueDigits)));
         p = Put(p, ", \"shown\": \"");

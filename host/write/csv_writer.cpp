@@ -29,10 +29,12 @@ struct CsvRows {
 
   // A record is made whole in `line` and written at once.
   void Write(const RowCells &row, std::ostream &out) {
-    for (; nextRow < row.row; ++nextRow) {
-      const std::string empty(columns > 0 ? columns - 1 : 0, ',');
-      out.write(empty.data(), static_cast<std::streamsize>(empty.size()));
-      out.write("\r\n", 2);
+    if (nextRow < row.row) {
+      // The rows between without cells, each an empty record.
+      const std::string empty = std::string(columns > 0 ? columns - 1 : 0, ',') + "\r\n";
+      for (; nextRow < row.row; ++nextRow) {
+        out.write(empty.data(), static_cast<std::streamsize>(empty.size()));
+      }
     }
     // Room for every field quoted with each byte doubled, the commas and
     // the line's end.
