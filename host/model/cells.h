@@ -32,6 +32,10 @@ inline bool IsBlank(const DocCell &c) {
   return c.kind == CellKind::kNone || c.kind == CellKind::kEmpty;
 }
 
+// Makes c->shown: a label's own text, a data cell's by its display fields and
+// the sheet's date origin (SetShownText).
+void SetCellShown(uint32_t originDay, DocCell *c);
+
 // What a text table or a CSV file shows of a data cell: the text its display
 // fields give, or its value as data (RawText).
 enum class ValueForm { kShown, kRaw };

@@ -106,14 +106,11 @@ void PlacePending(NotebookModel *m) {
     slot.attributes = cell.attributes;
     if (cell.kind == CellKind::kText) {
       slot.text = CodePageToUtf8(m->pendingText, m->codePage);
-      if (m->makeShown) {
-        slot.shown = slot.text;
-      }
     } else {
       slot.text.clear();
-      if (m->makeShown) {
-        SetShownText(cell.fields, m->sheet.dateOrigin, &slot.shown);
-      }
+    }
+    if (m->makeShown) {
+      SetCellShown(m->sheet.dateOrigin, &slot);
     }
     m->rowHasCells = true;
   }
@@ -231,6 +228,14 @@ char *WriteColumnName(uint32_t column, char *p) {
     *--q = static_cast<char>('A' + n % 26);
   }
   return end;
+}
+
+void SetCellShown(uint32_t originDay, DocCell *c) {
+  if (c->kind == CellKind::kText) {
+    c->shown = c->text;
+  } else {
+    SetShownText(c->fields, originDay, &c->shown);
+  }
 }
 
 std::string CellText(const DocCell &c, ValueForm form, uint32_t originDay) {

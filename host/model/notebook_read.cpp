@@ -149,12 +149,7 @@ std::string EndNotebook(const ReadEnd &end, const std::vector<Writer *> &writers
   for (Writer *w : writers) {
     w->EndNotebook(end);
   }
-  for (const Writer *w : writers) {
-    if (std::string failure = w->Failure(); !failure.empty()) {
-      return failure;
-    }
-  }
-  return {};
+  return WritersFailure(writers);
 }
 
 std::string IncompleteLine(const std::string &notebook, const FileCheck &check,

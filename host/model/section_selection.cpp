@@ -172,21 +172,11 @@ void SectionSelection::EndNotebook(const ReadEnd &end) {
 }
 
 std::string SectionSelection::Failure() const {
-  for (const Writer *w : writers_) {
-    if (std::string f = w->Failure(); !f.empty()) {
-      return f;
-    }
-  }
-  return {};
+  return WritersFailure(writers_);
 }
 
 std::string SectionSelection::Notice() const {
-  for (const Writer *w : writers_) {
-    if (std::string n = w->Notice(); !n.empty()) {
-      return n;
-    }
-  }
-  return {};
+  return WritersNotice(writers_);
 }
 
 }  // namespace qpwhost

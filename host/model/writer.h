@@ -115,4 +115,24 @@ class Writer {
   virtual std::string Notice() const { return {}; }
 };
 
+// The first of the writers' failures, or "" when none has one.
+inline std::string WritersFailure(const std::vector<Writer *> &writers) {
+  for (const Writer *w : writers) {
+    if (std::string failure = w->Failure(); !failure.empty()) {
+      return failure;
+    }
+  }
+  return {};
+}
+
+// The first of the writers' notices, or "" when none has one.
+inline std::string WritersNotice(const std::vector<Writer *> &writers) {
+  for (const Writer *w : writers) {
+    if (std::string notice = w->Notice(); !notice.empty()) {
+      return notice;
+    }
+  }
+  return {};
+}
+
 }  // namespace qpwhost

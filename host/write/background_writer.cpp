@@ -75,14 +75,11 @@ struct Batch {
     c->shown.clear();
     if (p.kind == CellKind::kText) {
       c->text.assign(texts, p.textBegin, p.textSize);
-      if (shown) {
-        c->shown = c->text;
-      }
-      return;
+    } else {
+      c->text.clear();
     }
-    c->text.clear();
     if (shown && !IsBlank(*c)) {
-      SetShownText(c->fields, dateOrigin, &c->shown);
+      SetCellShown(dateOrigin, c);
     }
   }
 };
@@ -159,23 +156,9 @@ class BackgroundWriter : public Writer {
     }
   }
 
-  std::string Failure() const override {
-    for (const Writer *w : writers_) {
-      if (std::string failure = w->Failure(); !failure.empty()) {
-        return failure;
-      }
-    }
-    return {};
-  }
+  std::string Failure() const override { return WritersFailure(writers_); }
 
-  std::string Notice() const override {
-    for (const Writer *w : writers_) {
-      if (std::string notice = w->Notice(); !notice.empty()) {
-        return notice;
-      }
-    }
-    return {};
-  }
+  std::string Notice() const override { return WritersNotice(writers_); }
 
  private:
   // The batch being filled: a free one, once the writers have given it back.
