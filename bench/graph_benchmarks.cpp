@@ -8,8 +8,8 @@
 
 #include "bench_config.h"
 #include "builder/graph_settings.h"
-#include "chart/lzw_decode.h"
-#include "chart/settings_decode.h"
+#include "graph/lzw_decode.h"
+#include "graph/settings_decode.h"
 #include "null_host.h"
 
 namespace qpwbench {

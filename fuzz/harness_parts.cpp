@@ -2,12 +2,12 @@
 #include <cstring>
 #include <memory>
 
-#include "chart/lzw_decode.h"
-#include "chart/settings_apply.h"
-#include "chart/settings_decode.h"
 #include "core/filter_state.h"
 #include "fuzz/harness.h"
 #include "fuzz/host_checks.h"
+#include "graph/lzw_decode.h"
+#include "graph/settings_apply.h"
+#include "graph/settings_decode.h"
 #include "host/session/memory_file.h"
 #include "input/local_file.h"
 #include "notebook/custom_format.h"

@@ -12,12 +12,12 @@
 
 #include "builder/notebook_builder.h"
 #include "builder/random_notebook.h"
-#include "chart/lzw_decode.h"
-#include "chart/settings_decode.h"
-#include "chart/settings_layout.h"
 #include "core/byte_order.h"
 #include "fuzz/harness.h"
 #include "fuzz/lzw_encode.h"
+#include "graph/lzw_decode.h"
+#include "graph/settings_decode.h"
+#include "graph/settings_layout.h"
 #include "host/session/memory_file.h"
 #include "host/session/session.h"
 

@@ -1,7 +1,7 @@
 // The stream entry points: open and close, sections, reading, tell and seek.
-#include "chart/graph_section.h"
 #include "core/filter_state.h"
 #include "core/routines.h"
+#include "graph/graph_section.h"
 #include "input/local_file.h"
 #include "notebook/open.h"
 #include "sheet/sheet_section.h"

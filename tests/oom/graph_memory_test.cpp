@@ -4,8 +4,8 @@
 
 #include "builder/graph_settings.h"
 #include "builder/notebook_builder.h"
-#include "chart/chart_fixture.h"
-#include "chart/graph_section.h"
+#include "graph/graph_fixture.h"
+#include "graph/graph_section.h"
 #include "oom/faulty_memory.h"
 
 namespace qpw {
@@ -32,7 +32,7 @@ TEST(OutOfMemory, GraphSettings) {
       {1, 0, 50, 100},    // no working block: the all-zero settings
   };
   for (const Case &c : cases) {
-    ChartFile file(nb.Bytes());
+    MemoryNotebook file(nb.Bytes());
     uint32_t list[1] = {at};
     FilterState *st = file.st();
     st->graphPosList = list;
