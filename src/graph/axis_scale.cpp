@@ -149,10 +149,27 @@ bool IsStackedGraphType(int32_t graphType) {
   return graphType == 6 || graphType == 13 || graphType == 24 || graphType == 25;
 }
 
+bool IsAreaGraphType(int32_t graphType) {
+  switch (graphType) {
+    case 3:
+    case 4:
+    case 14:
+    case 17:
+    case 29:
+    case 34:
+    case 38:
+    case 39:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int16_t ScaleAxis(FilterState *st) {
   GraphSection &g = st->section.graph;
   CollectValues(st);
-  if (IsStackedGraphType(g.graphType)) {
+  // Area graphs draw their series one on the other, as stacked bars do.
+  if (IsStackedGraphType(g.graphType) || IsAreaGraphType(g.graphType)) {
     double sumMax = 0.0;
     double sumMin = 0.0;
     for (int32_t s = 0; s < SeriesCount(g); ++s) {

@@ -13,6 +13,9 @@ namespace qpw {
 // Stacked bar graph types: their extremes are the sums over the series.
 bool IsStackedGraphType(int32_t graphType);
 
+// Area graph types: their series are stacked too, so they scale the same sums.
+bool IsAreaGraphType(int32_t graphType);
+
 // Scales the value axis of the current graph section; 0.
 int16_t ScaleAxis(FilterState *st);
 

@@ -18,6 +18,9 @@ namespace {
 constexpr int32_t kRangeBodySize = 10;
 constexpr int32_t kMaxCategories = 64;
 
+// What a graph without a settings record is drawn with.
+constexpr ConvertedSettings kZeroSettings{};
+
 // A cell range as records 703, 705 and 710 hold it.
 struct CellRange {
   uint8_t firstCol;
@@ -50,7 +53,8 @@ int32_t ReadBody(LocalFile *file, char *out, int32_t count) {
 
 // Where the set-up stands in the definition.
 struct SetUpCursor {
-  int series;  // the current series index, 0..15
+  int series;        // the current series index, 0..15
+  bool settingsMet;  // a settings record was decoded and applied
 };
 
 void StartSection(FilterState *st) {
@@ -128,14 +132,15 @@ void SetSeriesRange(const CellRange &range, int index, GraphSection &g) {
 // Decodes and applies the settings record that follows a graph-settings
 // record. Without memory for the converted settings the record counts as
 // absent: the settings-data record is then stepped over like any other.
-void HandleSettings(FilterState *st) {
+bool HandleSettings(FilterState *st) {
   auto *converted = static_cast<ConvertedSettings *>(PlatformAlloc(kConvertedSettingsSize));
   if (converted == nullptr) {
-    return;
+    return false;
   }
   DecodeSettings(converted, ReadSettingsRecord, st);
   ApplySettings(converted, st);
   PlatformFree(converted);
+  return true;
 }
 
 // Handles one record of the definition whose header has been read; the
@@ -187,7 +192,9 @@ int32_t HandleRecord(uint16_t type, uint16_t length, SetUpCursor &cursor, Filter
       return n;
     }
     case kRecGraphSettings:
-      HandleSettings(st);
+      if (HandleSettings(st)) {
+        cursor.settingsMet = true;
+      }
       return -1;
     case kRecFixedLength:
       LocalSeek(file, kFixedLengthBody, kSeekCurrent);
@@ -203,13 +210,20 @@ int32_t HandleRecord(uint16_t type, uint16_t length, SetUpCursor &cursor, Filter
 // its graph-end record would otherwise read on through every later
 // definition, and a notebook of many such definitions would take time that
 // grows with the square of its size.)
+//
+// A definition without settings gets the all-zero settings when its records
+// end, so that it draws with its own (empty) titles, the default plot area,
+// black series and an automatic scale, not with what the previous graph left.
 void ReadDefinition(FilterState *st) {
   LocalFile *file = st->file;
-  SetUpCursor cursor{0};
+  SetUpCursor cursor{0, false};
   for (bool first = true;; first = false) {
     const uint16_t type = LocalGetWord(file);
     const uint16_t length = LocalGetWord(file);
     if (type == kRecEof || type == kRecGraphEnd || (type == kRecGraphName && !first)) {
+      if (!cursor.settingsMet) {
+        ApplySettings(&kZeroSettings, st);
+      }
       return;
     }
     const int32_t consumed = HandleRecord(type, length, cursor, st);

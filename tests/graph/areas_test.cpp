@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
+#include "builder/graph_settings.h"
 #include "draw_fixture.h"
 #include "graph/graph_section.h"
+#include "support/notebook_session.h"
 
 namespace qpwtest {
 namespace {
@@ -64,6 +69,53 @@ TEST(DrawAreas, PointsAndSlots) {
     qpw::DrawGraph(s.state());
     EXPECT_EQ(Select(s.TakeBrief(), {"PolygonBegin", "PolygonPoints", "PolygonEnd"}), c.polygon)
         << c.name;
+  }
+}
+
+// With the automatic scale, series that add up above their largest single
+// value still lie within the plot area: the axis takes the sums.
+TEST(DrawAreas, StackedSeriesStayInsideTheAutomaticScale) {
+  for (const int type : {3, 4, 14, 17, 29, 34, 38, 39}) {
+    qpwb::GraphSettings settings = qpwb::DefaultGraphSettings();
+    settings.graphType = static_cast<uint16_t>(type);
+    qpwb::Graph graph;
+    graph.name = "Area";
+    graph.series = {{qpwb::Range{1, 1, 1, 2}, ""}, {qpwb::Range{2, 1, 2, 2}, ""}};
+    graph.settings = qpwb::SettingsDataBody(settings);
+    qpwb::NotebookBuilder nb;
+    nb.Header()
+        .AddGraph(graph)
+        .AddSheet(
+            {0,
+             "Data",
+             {qpwb::Int(1, 1, 30), qpwb::Int(1, 2, 20), qpwb::Int(2, 1, 25), qpwb::Int(2, 2, 25)}})
+        .Trailer()
+        .Eof();
+    const TraceResult r = TraceNotebook(nb.Bytes());
+    ASSERT_EQ(r.openResult, 0);
+    int polygons = 0;
+    int top = 1400;
+    for (const std::string &line : r.lines) {
+      const std::string brief = Brief(line);
+      if (brief.find(R"("op":"PolygonPoints")") == std::string::npos) {
+        continue;
+      }
+      ++polygons;
+      std::string args = brief.substr(brief.find('[') + 1);
+      args = args.substr(0, args.find(']'));
+      std::istringstream in(args);
+      int x = 0;
+      int y = 0;
+      char comma = 0;
+      while (in >> x >> comma >> y) {
+        top = y < top ? y : top;
+        in >> comma;
+      }
+    }
+    EXPECT_EQ(polygons, 2) << type;
+    // The default plot area runs from 100 down to 1400; the sums (55, 45)
+    // scale to 0..60, so the top curve peaks at 1400 - 1300 x 55 / 60.
+    EXPECT_EQ(top, 1400 - 1300 * 55 / 60) << type;
   }
 }
 

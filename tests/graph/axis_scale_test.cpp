@@ -116,11 +116,12 @@ TEST(ScaleAxis, AutomaticScales) {
   }
 }
 
-TEST(ScaleAxis, StackedGraphsScaleTheSumsOfTheSeries) {
+TEST(ScaleAxis, StackedAndAreaGraphsScaleTheSumsOfTheSeries) {
   std::vector<Cell> cells = Column({30, -10});
   const std::vector<Cell> second = Column({25, -20}, 1);
   cells.insert(cells.end(), second.begin(), second.end());
-  for (int type : {6, 13, 24, 25}) {
+  // Area graphs stack their series too.
+  for (int type : {6, 13, 24, 25, 3, 4, 14, 17, 29, 34, 38, 39}) {
     AxisFile axis(cells, 2, 2);
     axis.graph().graphType = static_cast<int16_t>(type);
     axis.Scale();

@@ -139,24 +139,31 @@ TEST(SetUpGraph, ADefinitionWithoutSeries) {
   EXPECT_EQ(g.seriesCount, 0);
 }
 
-TEST(SetUpGraph, WithoutSettingsTheSettingsFieldsStayAsTheyWere) {
-  GraphFile f = OneGraph("g", [](qpwb::NotebookBuilder &) {});
+// What the previous graph left is not kept: a definition whose records end
+// without a settings record gets the all-zero settings.
+TEST(SetUpGraph, WithoutSettingsTheZeroSettingsApply) {
+  GraphFile f = OneGraph("Beta", [](qpwb::NotebookBuilder &) {});
   GraphSection &g = f.graph();
   g.plotRect = Rect16{1, 2, 3, 4};
-  g.mainTitle = TextBlock{12, "kept"};
+  g.mainTitle = TextBlock{12, "Alpha title"};
   g.series[3].fillColour = 0x445566;
+  g.series[3].fillPattern = 7;
   g.graphType = 5;
   g.autoScale = 1;
   g.axisMax = 9;
   f.SetUp();
   EXPECT_EQ(g.graphType, 0);
   EXPECT_EQ(g.autoScale, 0u);
-  EXPECT_EQ(g.axisMax, 0);
-  EXPECT_EQ(g.tickStep, 0);
+  EXPECT_EQ(g.axisMax, 100);
+  EXPECT_EQ(g.tickStep, 25);
   EXPECT_EQ(g.valueSpan, 100);
-  EXPECT_EQ(g.plotRect.right, 3);
-  EXPECT_STREQ(g.mainTitle.text, "kept");
-  EXPECT_EQ(g.series[3].fillColour, 0x445566u);
+  EXPECT_EQ(g.plotRect.left, 100);
+  EXPECT_EQ(g.plotRect.right, 2400);
+  EXPECT_EQ(g.plotRect.bottom, 1400);
+  EXPECT_STREQ(g.mainTitle.text, "");
+  EXPECT_EQ(g.series[3].fillColour, 0u);
+  EXPECT_EQ(g.series[3].fillPattern, 154);
+  EXPECT_EQ(g.markerSize, 50);
 }
 
 TEST(SetUpGraph, DefaultSettings) {

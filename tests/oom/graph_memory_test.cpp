@@ -28,7 +28,7 @@ TEST(OutOfMemory, GraphSettings) {
   };
   const Case cases[] = {
       {-1, 3, 100, 100},  // no failure
-      {0, 0, 7, 1},       // no converted settings: as without a settings record
+      {0, 0, 50, 100},    // no converted settings: as without a settings record
       {1, 0, 50, 100},    // no working block: the all-zero settings
   };
   for (const Case &c : cases) {
