@@ -1,5 +1,5 @@
 // qpwview's workbooks and PNG pictures: --xlsx FILE read back with openpyxl
-// and pandas (tests/host/xlsx/check_workbook.py) against --format json of the
+// and pandas (tests/host/write/check_workbook.py) against --format json of the
 // same notebook; --png DIR decoded.
 #include <gtest/gtest.h>
 

@@ -1,0 +1,70 @@
+# The host library's sources, for the native build (host/CMakeLists.txt) and
+# the page's (web/CMakeLists.txt), each taking the groups it can build. A new
+# host file is one line in its group here.
+set(QPW_HOST_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# Reading a notebook into the model, showing its values and the writers that
+# need nothing but the C++ library: every build.
+set(QPW_HOST_PORTABLE_SOURCES
+    model/drawing.cpp
+    model/measure.cpp
+    model/notebook_model.cpp
+    model/notebook_read.cpp
+    model/section_selection.cpp
+    session/fd_file.cpp
+    session/file_check.cpp
+    session/filter_api.cpp
+    session/host_calls.cpp
+    session/library_path.cpp
+    session/memory_file.cpp
+    session/problems.cpp
+    session/session.cpp
+    show/code_page.cpp
+    show/date_format.cpp
+    show/decimal_digits.cpp
+    show/escape.cpp
+    show/raw_value.cpp
+    show/value_format.cpp
+    write/cell_json.cpp
+    write/cells_writer.cpp
+    write/csv_writer.cpp
+    write/graph_files_writer.cpp
+    write/html_writer.cpp
+    write/json_writer.cpp
+    write/output_dir.cpp
+    write/svg_geometry.cpp
+    write/svg_output.cpp
+    write/svg_style.cpp
+    write/svg_writer.cpp
+    write/text_writer.cpp
+    write/writers.cpp
+    write/xlsx_formats.cpp
+    write/xlsx_names.cpp)
+
+# The writers' own thread, the call trace and the resume check: the native
+# build (the page reads in a worker of its own and has no trace).
+set(QPW_HOST_NATIVE_SOURCES
+    check/check_resume.cpp
+    write/background_writer.cpp
+    write/trace.cpp
+    write/trace_writer.cpp)
+
+# The PNG pictures, where librsvg and cairo are found.
+set(QPW_HOST_PNG_SOURCES
+    write/png_libraries.cpp
+    write/png_output.cpp
+    write/png_writer.cpp)
+
+# The xlsx workbook (whose graphs are those pictures), where libxlsxwriter is
+# found too.
+set(QPW_HOST_XLSX_SOURCES
+    write/xlsx_writer.cpp)
+
+# The command line but its main(), which the tests link too.
+set(QPW_CLI_SOURCES
+    cli/options.cpp)
+
+foreach(group PORTABLE NATIVE PNG XLSX)
+  list(TRANSFORM QPW_HOST_${group}_SOURCES PREPEND ${QPW_HOST_DIR}/)
+endforeach()
+list(TRANSFORM QPW_CLI_SOURCES PREPEND ${QPW_HOST_DIR}/)
