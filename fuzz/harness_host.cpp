@@ -5,10 +5,7 @@
 // the notebook.
 #include "fuzz/harness.h"
 #include "fuzz/writer_outputs.h"
-#include "host/model/notebook_read.h"
-#include "host/session/file_check.h"
-#include "host/session/memory_file.h"
-#include "host/session/session.h"
+#include "host/read/read_from.h"
 #include "qpwfilter.h"
 
 namespace qpwfuzz {
@@ -21,29 +18,19 @@ constexpr uint64_t kMaxCells = 200000;
 
 void FuzzHost(const uint8_t *data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
-  const qpwhost::FileCheck check = qpwhost::CheckNotebookBytes(bytes);
-  if (!qpwhost::Readable(check)) {
-    return;
-  }
   WriterOutputs out;
   MakeWriterOutputs(&out);
-  qpwhost::MemoryFile file = qpwhost::MakeMemoryFile(bytes.data(), bytes.size());
-  qpwhost::ReadRequest request;
-  request.fileId = qpwhost::DefaultFileId(check.version);
-  request.fileSize = bytes.size();
+  qpwhost::ReadOptions options;
+  options.info.title = "notebook";
   // A damaged sheet may declare a grid of 16.7 million positions: a sound
   // reading, but too long for a fuzzer's run. The first ones show the paths.
-  request.maxCells = kMaxCells;
-  const qpwhost::ReadOutcome r = qpwhost::ReadNotebook(
-      qpwhost::FilterApiFromGetRtns(&PxGetRtns), &file.host, request, {"notebook"}, out.writers);
-  if (!r.opened) {
+  options.request.maxCells = kMaxCells;
+  const qpwhost::ReadResult r =
+      qpwhost::ReadFrom(qpwhost::FilterApiFromGetRtns(&PxGetRtns),
+                        qpwhost::Source::Bytes(bytes, "notebook"), options, out.writers);
+  if (!r.outcome.opened) {
     return;
   }
-  qpwhost::ReadEnd end;
-  end.complete =
-      r.refusal.empty() && r.sectionFault.empty() && check.problem == qpwhost::FileProblem::kNone;
-  end.reason = end.complete ? "" : "incomplete";
-  qpwhost::EndNotebook(end, out.writers);
   CheckWriterOutputs(out, false);
 }
 

@@ -22,6 +22,7 @@
 #include "host/session/file_check.h"
 #include "host/session/filter_api.h"
 #include "host/session/memory_file.h"
+#include "host/read/read_from.h"
 #include "host/session/problems.h"
 #include "host/write/background_writer.h"
 #include "host/write/writers.h"

@@ -11,6 +11,8 @@ set(QPW_HOST_PORTABLE_SOURCES
     model/notebook_model.cpp
     model/notebook_read.cpp
     model/section_selection.cpp
+    read/read_from.cpp
+    read/read_status.cpp
     session/fd_file.cpp
     session/file_check.cpp
     session/filter_api.cpp

@@ -25,34 +25,26 @@ struct WebNotebook {
 
 namespace {
 
-// Reads the notebook into the writers that `make` gives for the file; ends
-// their notebook, or sends the one line of a file that cannot be shown.
+// Reads the notebook into the writers that `make` gives for the file, which
+// end their notebook; a file that cannot be shown is sent as its one line.
 template <typename MakeWriters>
 void Read(const WebNotebook &notebook, MakeWriters make) {
-  const FileCheck check = CheckNotebookBytes(notebook.bytes);
-  if (!Readable(check)) {
-    Send(Event::kRefused, notebook.name + ": " + check.cause);
+  const Source source = Source::Bytes(notebook.bytes, notebook.name);
+  ReadOptions options;
+  options.info.title = notebook.name;
+  const ReadResult checked = CheckSource(source, options);
+  if (checked.status != ReadStatus::kComplete) {
+    Send(Event::kRefused, checked.message);
     return;
   }
   MemoryFile file = MakeMemoryFile(notebook.bytes.data(), notebook.bytes.size());
   const std::vector<Writer *> writers = make(&file);
-  ReadRequest request;
-  request.fileId = DefaultFileId(check.version);
-  request.fileSize = notebook.bytes.size();
-  NotebookInfo info;
-  info.title = notebook.name;
-  const ReadOutcome r =
-      ReadNotebook(FilterApiFromGetRtns(&PxGetRtns), &file.host, request, info, writers);
-  if (!r.opened) {
-    Send(Event::kRefused, notebook.name + ": " + r.refusal);
-    return;
+  const ReadResult r =
+      ReadChecked(FilterApiFromGetRtns(&PxGetRtns),
+                  Source::Bytes(notebook.bytes, notebook.name, &file), options, checked, writers);
+  if (!r.outcome.opened) {
+    Send(Event::kRefused, r.message);
   }
-  ReadEnd end;
-  end.complete = r.refusal.empty() && r.sectionFault.empty() && check.problem == FileProblem::kNone;
-  if (!end.complete) {
-    end.reason = !r.refusal.empty() ? r.refusal : IncompleteLine(notebook.name, check, r);
-  }
-  EndNotebook(end, writers);
 }
 
 }  // namespace

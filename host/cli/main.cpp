@@ -10,19 +10,18 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <new>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "host/check/check_resume.h"
 #include "host/cli/options.h"
 #include "host/qpwhost.h"
+#include "host/read/read_from.h"
 #include "host/session/library_path.h"
 #include "host/session/session.h"
 #include "host/show/escape.h"
@@ -43,6 +42,26 @@ enum ExitCode {
 #ifndef QPWVIEW_VERSION
 #define QPWVIEW_VERSION "unknown"
 #endif
+
+// The exit status of a notebook's reading.
+int ExitCodeOf(ReadStatus status) {
+  switch (status) {
+    case ReadStatus::kComplete:
+    case ReadStatus::kStopped:
+      return kExitOk;
+    case ReadStatus::kIncomplete:
+      return kExitIncomplete;
+    case ReadStatus::kRefused:
+    case ReadStatus::kOutOfMemory:
+      return kExitRefused;
+    case ReadStatus::kNotANotebook:
+    case ReadStatus::kUnsupportedVersion:
+    case ReadStatus::kUnreadable:
+    case ReadStatus::kOutputFailed:
+      break;
+  }
+  return kExitFile;
+}
 
 int Fail(int code, const std::string &message) {
   std::cerr << "qpwview: " << message << '\n';
@@ -251,43 +270,6 @@ std::string Count(uint64_t n, const char *noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
-// One reading of the notebook into the outputs.
-struct Reading {
-  ReadOutcome outcome;
-  std::string readError;
-  uint64_t bytes = 0;  // the file's size
-};
-
-Reading ReadInto(const Options &o, const Input &in, const FilterApi &api, uint32_t fileId,
-                 const std::vector<Writer *> &writers) {
-  Reading reading;
-  FdFile file;
-  if (in.fd >= 0) {
-    file = WrapFd(in.fd);
-    lseek(in.fd, 0, SEEK_SET);
-  } else if (!OpenFdFile(in.name.c_str(), &file, &reading.readError)) {
-    return reading;
-  }
-  reading.bytes = FdFileSize(file);
-  ReadRequest request;
-  request.fileId = fileId;
-  request.firstColumn = static_cast<uint16_t>(o.firstColumn);
-  request.lastColumn = static_cast<uint16_t>(o.lastColumn);
-  request.pauseEvery = o.pause;
-  request.codePage = o.encoding;
-  request.fileSize = reading.bytes;
-  NotebookInfo info;
-  info.title = in.fd >= 0 ? "stdin" : BaseName(in.name);
-  info.values = o.values;
-  info.wide = o.wide;
-  reading.outcome = ReadNotebook(api, &file.host, request, info, writers);
-  reading.readError = FdFileError(file);
-  if (in.fd < 0) {
-    CloseFdFile(&file);
-  }
-  return reading;
-}
-
 // The notebook's sections, as --list prints them.
 void PrintSections(const std::vector<SectionEntry> &sections) {
   for (size_t i = 0; i < sections.size(); ++i) {
@@ -307,62 +289,49 @@ void PrintSections(const std::vector<SectionEntry> &sections) {
 }
 
 // The verbose line of a notebook read.
-std::string SummaryLine(const Input &in, const Reading &reading, double seconds) {
-  const ReadOutcome &r = reading.outcome;
+std::string SummaryLine(const Input &in, const ReadResult &r, double seconds) {
   char time[32];
   std::snprintf(time, sizeof time, "%.3f s", seconds);
-  return in.name + ": " + Count(r.sheets, "sheet") + ", " + Count(r.graphs, "graph") + ", " +
-         Count(r.cells, "cell") + ", " + Count(reading.bytes, "byte") + ", " + time;
+  return in.name + ": " + Count(r.outcome.sheets, "sheet") + ", " +
+         Count(r.outcome.graphs, "graph") + ", " + Count(r.outcome.cells, "cell") + ", " +
+         Count(r.bytes, "byte") + ", " + time;
 }
 
 // The reading's result once the writers have ended: its exit code, with its
 // lines on stderr.
-int Finish(const Options &o, const Input &in, const FileCheck &check, const Reading &reading,
-           Outputs *outputs) {
-  const ReadOutcome &r = reading.outcome;
-  if (!reading.readError.empty()) {
-    return Fail(kExitFile, in.name + ": " + reading.readError);
+int Finish(const Options &o, const Input &in, ReadResult *r, const Outputs &outputs) {
+  if (!r->outcome.opened || r->status == ReadStatus::kUnreadable) {
+    return Fail(ExitCodeOf(r->status), r->message);
   }
-  if (!r.opened) {
-    return Fail(kExitRefused, in.name + ": " + r.refusal);
-  }
-  const bool truncated = check.problem != FileProblem::kNone;
-  ReadEnd end;
-  end.complete = r.refusal.empty() && r.sectionFault.empty() && !truncated;
-  if (!end.complete) {
-    end.reason = !r.refusal.empty() ? r.refusal : IncompleteLine(in.name, check, r);
-  }
-  std::string failure = EndNotebook(end, outputs->writers);
   std::cout.flush();
-  if (failure.empty() && !std::cout) {
-    failure = "the output cannot be written";
+  if (!std::cout) {
+    SetOutputFailed("the output cannot be written", r);
   }
-  if (!failure.empty()) {
-    return Fail(kExitFile, failure);
+  if (r->status == ReadStatus::kOutputFailed) {
+    return Fail(ExitCodeOf(r->status), r->message);
   }
   const bool notes = !o.quiet && !o.trace;
-  if (notes && r.undefinedBytes != 0) {
-    std::cerr << "qpwview: " << in.name << ": " << r.undefinedBytes
-              << (r.undefinedBytes == 1 ? " byte" : " bytes") << " of text not defined in "
-              << o.encoding << ", shown as U+FFFD\n";
+  const uint64_t undefined = r->outcome.undefinedBytes;
+  if (notes && undefined != 0) {
+    std::cerr << "qpwview: " << in.name << ": " << undefined
+              << (undefined == 1 ? " byte" : " bytes") << " of text not defined in " << o.encoding
+              << ", shown as U+FFFD\n";
   }
-  for (const Writer *w : outputs->writers) {
+  for (const Writer *w : outputs.writers) {
     if (std::string notice = w->Notice(); notes && !notice.empty()) {
       std::cerr << "qpwview: " << in.name << ": " << notice << '\n';
     }
   }
-  if (!r.refusal.empty()) {
-    return Fail(kExitRefused, in.name + ": " + r.refusal);
+  if (r->status != ReadStatus::kComplete) {
+    return Fail(ExitCodeOf(r->status), r->message);
   }
-  if (!end.complete) {
-    return Fail(kExitIncomplete, end.reason);
-  }
-  if (notes && !o.svgDir.empty() && r.graphs == 0) {
+  if (notes && !o.svgDir.empty() && r->outcome.graphs == 0) {
     std::cerr << "qpwview: " << in.name << ": the notebook has no graph sections; --svg "
               << o.svgDir << " has no picture of it\n";
   }
-  if (notes && o.form == "csv" && o.outputDir.empty() && !outputs->selection && r.sheets > 1) {
-    std::cerr << "qpwview: " << in.name << ": " << r.sheets
+  if (notes && o.form == "csv" && o.outputDir.empty() && !outputs.selection &&
+      r->outcome.sheets > 1) {
+    std::cerr << "qpwview: " << in.name << ": " << r->outcome.sheets
               << " sheets; stdout holds the first only (--output DIR writes them all, "
                  "--sheet picks one)\n";
   }
@@ -377,49 +346,39 @@ void Heading(const Input &in, const Options &o, size_t *headings) {
   ++*headings;
 }
 
-FileCheck CheckInput(const Input &in, CheckDepth depth) {
-  return in.fd >= 0 ? CheckNotebookFd(in.fd, depth) : CheckNotebookFile(in.name, depth);
-}
-
-// The check of every record of a notebook, made beside its reading: only the
-// end of the reading needs it.
-std::future<FileCheck> CheckRecordsBeside(const Input &in) {
-  try {
-    return std::async(std::launch::async, [&in] { return CheckInput(in, CheckDepth::kRecords); });
-  } catch (const std::system_error &) {
-    // No thread after all: checked in turn.
-  }
-  std::promise<FileCheck> checked;
-  checked.set_value(CheckInput(in, CheckDepth::kRecords));
-  return checked.get_future();
-}
-
-// Reads one notebook of the command line as the options ask.
-int ViewOne(const Options &o, const Input &in, const FilterApi &api, bool several,
-            size_t *headings) {
+// How the options read a notebook.
+ReadOptions ReadOptionsOf(const Options &o, const Input &in) {
+  ReadOptions options;
+  options.request.firstColumn = static_cast<uint16_t>(o.firstColumn);
+  options.request.lastColumn = static_cast<uint16_t>(o.lastColumn);
+  options.request.pauseEvery = o.pause;
+  options.request.codePage = o.encoding;
+  options.fileIdGiven = o.fileId.has_value();
+  options.request.fileId = o.fileId.value_or(0);
+  options.info.title = in.fd >= 0 ? "stdin" : BaseName(in.name);
+  options.info.values = o.values;
+  options.info.wide = o.wide;
   // The trace shows the library's calls for whatever file it is given; the
   // other forms refuse what is no notebook of a version the library reads,
   // and with --strict also a notebook that was cut short. Without those,
   // and where the reading may take threads, the notebook's head decides and
   // its records are checked beside the reading.
-  const bool beside = !o.trace && !o.strict && !o.checkResume && ReadsOnThreads(o);
-  FileCheck check = CheckInput(in, beside ? CheckDepth::kHead : CheckDepth::kRecords);
-  const bool unreadable =
-      check.problem == FileProblem::kMissing || check.problem == FileProblem::kCannotOpen ||
-      check.problem == FileProblem::kDirectory || check.problem == FileProblem::kNotRegular ||
-      check.problem == FileProblem::kCannotRead;
-  const bool refused =
-      o.trace ? unreadable : !Readable(check) || (o.strict && check.problem != FileProblem::kNone);
-  if (refused) {
-    return Fail(kExitFile, in.name + ": " + check.cause);
+  options.admit = o.trace ? Admit::kAnyFile : o.strict ? Admit::kWhole : Admit::kNotebooks;
+  options.checkBeside = !o.trace && !o.strict && !o.checkResume && ReadsOnThreads(o);
+  return options;
+}
+
+// Reads one notebook of the command line as the options ask.
+int ViewOne(const Options &o, const Input &in, const FilterApi &api, bool several,
+            size_t *headings) {
+  const Source source = in.fd >= 0 ? Source::Descriptor(in.fd, in.name) : Source::Path(in.name);
+  const ReadOptions options = ReadOptionsOf(o, in);
+  const ReadResult checked = CheckSource(source, options);
+  if (checked.status != ReadStatus::kComplete) {
+    return Fail(ExitCodeOf(checked.status), checked.message);
   }
-  const uint32_t fileId = o.fileId ? *o.fileId : DefaultFileId(check.version);
   if (o.checkResume) {
-    return CheckResumeOf(o, in, api, fileId);
-  }
-  std::future<FileCheck> records;
-  if (beside) {
-    records = CheckRecordsBeside(in);
+    return CheckResumeOf(o, in, api, checked.fileId);
   }
   const auto start = std::chrono::steady_clock::now();
   // A first reading lists the sections, for --list and to find those that
@@ -428,12 +387,11 @@ int ViewOne(const Options &o, const Input &in, const FilterApi &api, bool severa
   const bool picks = !o.sheets.empty() || !o.graphs.empty();
   if (o.list || picks) {
     SectionLister lister;
-    Reading listing = ReadInto(o, in, api, fileId, {&lister});
-    if (!listing.readError.empty()) {
-      return Fail(kExitFile, in.name + ": " + listing.readError);
-    }
-    if (!listing.outcome.opened) {
-      return Fail(kExitRefused, in.name + ": " + listing.outcome.refusal);
+    ReadOptions listing = options;
+    listing.checkBeside = false;
+    const ReadResult listed = ReadChecked(api, source, listing, checked, {&lister});
+    if (!listed.outcome.opened || listed.status == ReadStatus::kUnreadable) {
+      return Fail(ExitCodeOf(listed.status), listed.message);
     }
     if (o.list) {
       if (several) {
@@ -457,17 +415,11 @@ int ViewOne(const Options &o, const Input &in, const FilterApi &api, bool severa
   if (headed) {
     Heading(in, o, headings);
   }
-  Reading reading = ReadInto(o, in, api, fileId, outputs.writers);
-  if (records.valid()) {
-    check = records.get();
-    if (!Readable(check)) {
-      return Fail(kExitFile, in.name + ": " + check.cause);
-    }
-  }
-  int code = Finish(o, in, check, reading, &outputs);
-  if (o.verbose && reading.outcome.opened) {
+  ReadResult r = ReadChecked(api, source, options, checked, outputs.writers);
+  int code = Finish(o, in, &r, outputs);
+  if (o.verbose && r.outcome.opened) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::cerr << "qpwview: " << SummaryLine(in, reading, took.count()) << '\n';
+    std::cerr << "qpwview: " << SummaryLine(in, r, took.count()) << '\n';
   }
   return code;
 }

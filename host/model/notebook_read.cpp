@@ -152,18 +152,4 @@ std::string EndNotebook(const ReadEnd &end, const std::vector<Writer *> &writers
   return WritersFailure(writers);
 }
 
-std::string IncompleteLine(const std::string &notebook, const FileCheck &check,
-                           const ReadOutcome &r) {
-  auto count = [](uint64_t n, const char *noun) {
-    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-  };
-  std::string where =
-      check.problem == FileProblem::kTruncated
-          ? "the notebook ends at byte " + std::to_string(check.endByte) + ": " + check.endCause
-          : r.sectionFault;
-  return notebook + ": incomplete: " + where + "; the output holds what could be read (" +
-         count(r.sheets, "sheet") + ", " + count(r.graphs, "graph") + ", " +
-         count(r.cells, "cell") + ")";
-}
-
 }  // namespace qpwhost

@@ -1,7 +1,7 @@
-// Reads a notebook through the library into writers: the host library's one
-// entry for front ends. Sheets reach the writers row by row; when a writer
-// asks for a sheet's measure, each section is read twice through the
-// library's own save and restore (measured, then written), never copied.
+// Reads a notebook through the library into writers, for the front ends'
+// entry (read/read_from.h) and the checks that drive the library. Sheets reach the writers row by
+// row; when a writer asks for a sheet's measure, each section is read twice through the library's
+// own save and restore (measured, then written), never copied.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "host/model/writer.h"
-#include "host/session/file_check.h"
 #include "host/session/filter_api.h"
 #include "host/session/session.h"
 #include "host/show/code_page.h"
@@ -48,12 +47,6 @@ struct ReadOutcome {
 // caller, who knows more of how the notebook ended (the file's own framing).
 ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest &request,
                          const NotebookInfo &info, const std::vector<Writer *> &writers);
-
-// The one line on a notebook that ended early, named `notebook`: where it
-// ends (the cut the file check found, or the section that could not be set
-// up) and what the output holds.
-std::string IncompleteLine(const std::string &notebook, const FileCheck &check,
-                           const ReadOutcome &r);
 
 // Ends every writer's notebook; the first failure of a writer, or "".
 std::string EndNotebook(const ReadEnd &end, const std::vector<Writer *> &writers);

@@ -42,7 +42,7 @@ std::string RefusalProblem(const SessionResult &result, uint32_t fileId) {
   if (result.stalled) {
     return "the library stopped: a read sent no break";
   }
-  if (result.readLimit || !result.completed) {
+  if (result.readLimit || (!result.completed && !result.sectionFailed)) {
     return "the library read on past what the file can hold (" + std::to_string(result.reads) +
            " reads) and was stopped";
   }

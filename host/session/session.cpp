@@ -70,7 +70,8 @@ int32_t DirectBreak(uint32_t kind, uint32_t, void *context) {
 }
 
 // One PxStreamSection (when due) and one PxStreamRead. False when reading
-// must stop (the read sent no break at all).
+// must stop (the section could not be set up, or the read sent no break at
+// all).
 bool Step(Session &session) {
   const FilterApi &api = *session.api;
   if (!session.sectionStarted) {
@@ -81,6 +82,10 @@ bool Step(Session &session) {
     session.result->sections.back().index = session.section;
     session.result->sections.back().status = api.streamSection(session.file, session.state);
     session.sectionStarted = true;
+    if (session.result->sections.back().status < 0) {
+      session.result->sectionFailed = true;
+      return false;
+    }
   }
   session.endBreak = 0;
   session.breaksInRead = 0;
@@ -111,6 +116,9 @@ void ReadSections(Session &session) {
     if (fixedBound || ReadBoundExceeded(session)) {
       result.readLimit = true;
     } else if (!Step(session)) {
+      if (result.sectionFailed) {
+        return;
+      }
       result.stalled = true;
     }
     if (options.maxCells != 0 && session.cellBreaks >= options.maxCells) {

@@ -1,6 +1,7 @@
 // Drives one notebook through the library in the calling order of the public
 // header: PxAllocProc, PxLocalUp, the host routines, PxStreamOpen, then per
-// section PxStreamSection and PxStreamRead until a section break, and finally
+// section PxStreamSection and PxStreamRead until a section break (none after
+// a section that could not be set up: the reading ends there), and finally
 // PxStreamClose, PxLocalDown, PxFreeProc. Every routine call reaches the
 // caller's observer after the session has set its answer.
 #pragma once
@@ -90,6 +91,9 @@ struct SessionResult {
   uint64_t userValueFaults = 0;  // routine calls with foreign user values
   bool outOfMemory = false;      // a routine call failed to allocate; reading stopped
   bool cellLimit = false;        // maxCells was reached; reading stopped
+  // A PxStreamSection returned a negative status: reading stopped there,
+  // with no PxStreamRead of the section.
+  bool sectionFailed = false;
 };
 
 // The session in progress, as the onRead hook sees it.

@@ -51,8 +51,11 @@ the notebook shows) and iso (ISO 8601 of a date or time, else None)."""
 
 Column = _collections.namedtuple("Column", "name width")
 
-# The order of _core's failure codes (read_file.h).
-_FAILURES = (None, QpwError, NotANotebook, UnsupportedVersion, QpwError, IncompleteNotebook)
+# The exception of each of the host's read statuses, in their order
+# (host/read/read_status.h): complete, incomplete, refused, not a notebook,
+# unsupported version, unreadable, stopped, out of memory, output failed.
+_FAILURES = (None, IncompleteNotebook, QpwError, NotANotebook, UnsupportedVersion, QpwError,
+             None, MemoryError, QpwError)
 
 
 def _fail(failure, partial=None):

@@ -32,7 +32,7 @@ ReadSetup Setup(const std::string &path, const std::string &codePage, uint16_t f
 }
 
 py::tuple FailureOf(const FileRead &r) {
-  return py::make_tuple(static_cast<int>(r.failure), r.message);
+  return py::make_tuple(static_cast<int>(r.status), r.message);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // One reading of a notebook file for the Python module: the file's check,
 // the linked library's reading into the module's writers, the writers' end,
-// and what went wrong as the kind of exception and its one-line message.
+// and how it ended as the host's status and its one-line message.
 // Nothing here touches Python, so a reading runs without the interpreter's lock.
 #pragma once
 
@@ -10,19 +10,10 @@
 
 #include "host/model/notebook_read.h"
 #include "host/model/writer.h"
+#include "host/read/read_status.h"
 #include "host/show/code_page.h"
 
 namespace qpwpy {
-
-// The exception a reading ends in (kNone: none).
-enum class Failure {
-  kNone,
-  kFile,         // QpwError: missing, a directory, unreadable
-  kNotNotebook,  // NotANotebook: empty, no notebook, a compound document
-  kVersion,      // UnsupportedVersion
-  kRefused,      // QpwError: the library refused the notebook
-  kIncomplete    // IncompleteNotebook: the writers hold what could be read
-};
 
 struct ReadSetup {
   std::string path;
@@ -32,8 +23,10 @@ struct ReadSetup {
 };
 
 struct FileRead {
-  Failure failure = Failure::kNone;
-  std::string message;  // "<path>: <cause>", the host's one line
+  // How the reading ended; each status is an exception of the module's
+  // (qpwfilter/__init__.py), or none.
+  qpwhost::ReadStatus status = qpwhost::ReadStatus::kComplete;
+  std::string message;  // the host's one line
   qpwhost::ReadOutcome outcome;
 };
 

@@ -23,7 +23,9 @@ constexpr uint64_t kBufferBytes = 2048;
 
 struct Work {
   int16_t openResult = 0;
-  bool completed = false;
+  // The reading reached its end: the last section's break, or a section
+  // that could not be set up.
+  bool ended = false;
   uint64_t sections = 0;
   uint64_t hostReads = 0;
   uint64_t bytesServed = 0;
@@ -44,7 +46,7 @@ Work ReadAll(const ByteVector &bytes, uint32_t pauseEvery = 0) {
   const qpwhost::SessionResult r =
       qpwhost::RunSession(qpwtest::LinkedFilterApi(), &file.host, 0, options);
   work.openResult = r.openResult;
-  work.completed = r.completed;
+  work.ended = r.completed || r.sectionFailed;
   work.hostReads = file.readCalls;
   work.bytesServed = file.bytesServed;
   work.streamReads = r.reads;
@@ -165,7 +167,7 @@ TEST(BoundedWork, ReadingStaysWithinASmallMultipleOfTheFileSize) {
     EXPECT_LE(w.hostReads, readBound);
     EXPECT_LE(w.bytesServed, kBufferBytes * readBound);
     if (w.openResult == 0) {
-      EXPECT_TRUE(w.completed);
+      EXPECT_TRUE(w.ended);
       EXPECT_LE(w.streamReads, w.sections + 1);
     }
   }
@@ -177,7 +179,7 @@ TEST(BoundedWork, PausedReadingTakesOneReadPerCell) {
     SCOPED_TRACE(c.name);
     const Work w = ReadAll(c.bytes, 1);
     if (w.openResult == 0) {
-      EXPECT_TRUE(w.completed);
+      EXPECT_TRUE(w.ended);
       EXPECT_LE(w.streamReads, w.cellBreaks + w.sections + 1);
     }
   }

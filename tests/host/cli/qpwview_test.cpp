@@ -356,10 +356,11 @@ TEST(Incomplete, WhatWasReadIsWrittenAndTheEndNamed) {
     std::string message;  // after "qpwview: PATH: incomplete: "
     const char *output;   // the start of the text form
   } const kCases[] = {
+      // The section that could not be set up is not read.
       {"sheet without dimensions", noDimensions,
        "section 1 could not be set up: its sheet header runs into the end of the file (status "
-       "-1); the output holds what could be read (1 sheet, 0 graphs, 0 cells)",
-       "== Sheet 1 ==\n"},
+       "-1); the output holds what could be read (0 sheets, 0 graphs, 0 cells)",
+       ""},
       {"no end-of-file record", Cut(sample, sample.size() - 4),
        "the notebook ends at byte " + std::to_string(sample.size() - 4) +
            ": the end-of-file record is missing; the output holds what could be read (4 "

@@ -29,6 +29,8 @@ struct Fake {
   bool silentRead = false;    // PxStreamRead sends nothing
   bool wrongUser = false;     // pass a foreign userB
   bool everyRoutine = false;  // PxStreamRead calls every other routine once, then breaks
+  int failingSection = -1;    // PxStreamSection returns -1 for the section of this index
+  uint32_t reads = 0;         // PxStreamRead calls
   int dummyState = 0;
   int dummyFile = 0;
 };
@@ -66,7 +68,7 @@ int16_t StreamOpen(LocalFile *, uint32_t fileId, uint32_t, void *info, FilterSta
 void StreamClose(LocalFile *, FilterState *) {}
 int16_t StreamSection(LocalFile *, FilterState *) {
   reinterpret_cast<SoSetSectionTypeFn>(fake.slots[SO_SET_SECTION_TYPE])(1, fake.userA, UserB());
-  return static_cast<int16_t>(-static_cast<int>(fake.section));
+  return static_cast<int16_t>(static_cast<int>(fake.section) == fake.failingSection ? -1 : 0);
 }
 template <typename Fn>
 Fn Slot(int id) {
@@ -102,6 +104,7 @@ void CallEveryRoutine() {
 }
 
 int16_t StreamRead(LocalFile *, FilterState *) {
+  ++fake.reads;
   if (fake.silentRead) {
     return 0;
   }
@@ -195,11 +198,26 @@ TEST(Session, ReadsEverySectionToTheLastBreak) {
   EXPECT_EQ(r.openInfo[0], 0x11);
   ASSERT_EQ(r.sections.size(), 2u);
   EXPECT_EQ(r.sections[0].status, 0);
-  EXPECT_EQ(r.sections[1].status, -1);
+  EXPECT_EQ(r.sections[1].status, 0);
   EXPECT_EQ(r.sections[1].type, 1u);
   EXPECT_TRUE(r.completed);
   EXPECT_EQ(r.reads, 2u);
   EXPECT_EQ(r.userValueFaults, 0u);
+}
+
+TEST(Session, ASectionThatCannotBeSetUpEndsTheReading) {
+  const FilterApi api = FakeApi({2, 1, 1});
+  fake.failingSection = 1;
+  Lines lines;
+  const SessionResult r = RunFake(api, {}, &lines);
+  EXPECT_EQ(lines, (Lines{kType, kQuery, kCell, kCell, kNext, kType}));
+  ASSERT_EQ(r.sections.size(), 2u);
+  EXPECT_EQ(r.sections[1].status, -1);
+  EXPECT_TRUE(r.sectionFailed);
+  EXPECT_FALSE(r.completed);
+  EXPECT_FALSE(r.stalled);
+  EXPECT_EQ(r.reads, 1u);
+  EXPECT_EQ(fake.reads, 1u);
 }
 
 TEST(Session, RefusedOpenReadsNothing) {

@@ -1,0 +1,232 @@
+#include "host/read/read_from.h"
+
+#include <unistd.h>
+
+#include <future>
+#include <system_error>
+
+#include "host/session/fd_file.h"
+#include "host/session/session.h"
+
+namespace qpwhost {
+
+namespace {
+
+std::string Count(uint64_t n, const char *noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+FileCheck CheckOf(const Source &source, CheckDepth depth) {
+  if (source.bytes != nullptr) {
+    return CheckNotebookBytes(*source.bytes, depth);
+  }
+  return source.fd >= 0 ? CheckNotebookFd(source.fd, depth) : CheckNotebookFile(source.path, depth);
+}
+
+// The check of every record, made beside the reading: only its end needs it.
+std::future<FileCheck> CheckRecordsBeside(const Source &source) {
+  try {
+    return std::async(std::launch::async,
+                      [&source] { return CheckOf(source, CheckDepth::kRecords); });
+  } catch (const std::system_error &) {
+    // No thread after all: checked in turn.
+  }
+  std::promise<FileCheck> checked;
+  checked.set_value(CheckOf(source, CheckDepth::kRecords));
+  return checked.get_future();
+}
+
+bool CannotBeRead(FileProblem p) {
+  return p == FileProblem::kMissing || p == FileProblem::kCannotOpen ||
+         p == FileProblem::kDirectory || p == FileProblem::kNotRegular ||
+         p == FileProblem::kCannotRead;
+}
+
+// The status of a file that is not given to the library.
+ReadStatus StatusOfCheck(const FileCheck &check) {
+  switch (check.problem) {
+    case FileProblem::kEmpty:
+    case FileProblem::kCompound:
+    case FileProblem::kNotNotebook:
+      return ReadStatus::kNotANotebook;
+    case FileProblem::kVersion:
+      return ReadStatus::kUnsupportedVersion;
+    default:
+      return ReadStatus::kUnreadable;
+  }
+}
+
+bool Admitted(const FileCheck &check, Admit admit) {
+  switch (admit) {
+    case Admit::kAnyFile:
+      return !CannotBeRead(check.problem);
+    case Admit::kWhole:
+      return check.problem == FileProblem::kNone;
+    case Admit::kNotebooks:
+      break;
+  }
+  return Readable(check);
+}
+
+void Fail(ReadStatus status, const std::string &cause, ReadResult *r) {
+  r->status = status;
+  r->cause = cause;
+  r->message = StatusLine(*r);
+}
+
+// How a reading the library opened ended, before the writers are told.
+ReadStatus StatusOfReading(const ReadResult &r) {
+  const ReadOutcome &o = r.outcome;
+  if (!o.refusal.empty()) {
+    const SessionResult &s = o.session;
+    return s.userValueFaults != 0 ? ReadStatus::kRefused
+           : s.cellLimit          ? ReadStatus::kStopped
+           : s.outOfMemory        ? ReadStatus::kOutOfMemory
+                                  : ReadStatus::kRefused;
+  }
+  const bool cut = r.check.problem == FileProblem::kTruncated;
+  return !o.sectionFault.empty() || cut ? ReadStatus::kIncomplete : ReadStatus::kComplete;
+}
+
+// The library's reading of the open file into the writers.
+ReadOutcome ReadHost(const FilterApi &api, HostFile *host, const ReadOptions &options,
+                     const ReadResult &r, const std::vector<Writer *> &writers) {
+  ReadRequest request = options.request;
+  request.fileId = r.fileId;
+  request.fileSize = r.bytes;
+  return ReadNotebook(api, host, request, options.info, writers);
+}
+
+}  // namespace
+
+Source Source::Path(const std::string &path) {
+  Source s;
+  s.name = path;
+  s.path = path;
+  return s;
+}
+
+Source Source::Descriptor(int fd, const std::string &name) {
+  Source s;
+  s.name = name;
+  s.fd = fd;
+  return s;
+}
+
+Source Source::Bytes(const std::vector<uint8_t> &bytes, const std::string &name,
+                     MemoryFile *memory) {
+  Source s;
+  s.name = name;
+  s.bytes = &bytes;
+  s.memory = memory;
+  return s;
+}
+
+std::string StatusLine(const ReadResult &r) {
+  switch (r.status) {
+    case ReadStatus::kComplete:
+      return {};
+    case ReadStatus::kOutputFailed:
+      return r.cause;
+    case ReadStatus::kIncomplete:
+      break;
+    default:
+      return r.name + ": " + r.cause;
+  }
+  const ReadOutcome &o = r.outcome;
+  return r.name + ": incomplete: " + r.cause + "; the output holds what could be read (" +
+         Count(o.sheets, "sheet") + ", " + Count(o.graphs, "graph") + ", " +
+         Count(o.cells, "cell") + ")";
+}
+
+void SetOutputFailed(const std::string &failure, ReadResult *r) {
+  if (r->status != ReadStatus::kOutputFailed) {
+    Fail(ReadStatus::kOutputFailed, failure, r);
+  }
+}
+
+ReadResult CheckSource(const Source &source, const ReadOptions &options) {
+  ReadResult r;
+  r.name = source.name;
+  r.check = CheckOf(source, options.checkBeside ? CheckDepth::kHead : CheckDepth::kRecords);
+  if (!Admitted(r.check, options.admit)) {
+    Fail(StatusOfCheck(r.check), r.check.cause, &r);
+  }
+  r.fileId = options.fileIdGiven ? options.request.fileId : DefaultFileId(r.check.version);
+  return r;
+}
+
+ReadResult ReadChecked(const FilterApi &api, const Source &source, const ReadOptions &options,
+                       const ReadResult &checked, const std::vector<Writer *> &writers) {
+  ReadResult r = checked;
+  std::future<FileCheck> records;
+  if (options.checkBeside) {
+    records = CheckRecordsBeside(source);
+  }
+  std::string readError;
+  if (source.bytes != nullptr) {
+    MemoryFile made = MakeMemoryFile(source.bytes->data(), source.bytes->size());
+    MemoryFile *file = source.memory != nullptr ? source.memory : &made;
+    r.bytes = source.bytes->size();
+    r.outcome = ReadHost(api, &file->host, options, r, writers);
+  } else {
+    FdFile file = WrapFd(source.fd);
+    if (source.fd >= 0) {
+      lseek(source.fd, 0, SEEK_SET);
+    } else if (!OpenFdFile(source.path.c_str(), &file, &readError)) {
+      readError = FdFileError(file);
+    }
+    if (file.fd >= 0) {
+      r.bytes = FdFileSize(file);
+      r.outcome = ReadHost(api, &file.host, options, r, writers);
+      readError = FdFileError(file);
+      if (source.fd < 0) {
+        CloseFdFile(&file);
+      }
+    }
+  }
+  if (records.valid()) {
+    r.check = records.get();
+    if (!Readable(r.check)) {
+      Fail(StatusOfCheck(r.check), r.check.cause, &r);
+      return r;
+    }
+  }
+  if (!readError.empty()) {
+    Fail(ReadStatus::kUnreadable, readError, &r);
+    return r;
+  }
+  if (!r.outcome.opened) {
+    Fail(ReadStatus::kRefused, r.outcome.refusal, &r);
+    return r;
+  }
+  r.status = StatusOfReading(r);
+  r.end.complete = r.status == ReadStatus::kComplete;
+  if (r.status == ReadStatus::kIncomplete) {
+    r.cause = r.check.problem == FileProblem::kTruncated
+                  ? "the notebook ends at byte " + std::to_string(r.check.endByte) + ": " +
+                        r.check.endCause
+                  : r.outcome.sectionFault;
+    r.message = StatusLine(r);
+    r.end.reason = r.message;
+  } else if (!r.end.complete) {
+    r.cause = r.outcome.refusal;
+    r.message = StatusLine(r);
+    r.end.reason = r.cause;
+  }
+  if (std::string failure = EndNotebook(r.end, writers); !failure.empty()) {
+    SetOutputFailed(failure, &r);
+  }
+  return r;
+}
+
+ReadResult ReadFrom(const FilterApi &api, const Source &source, const ReadOptions &options,
+                    const std::vector<Writer *> &writers) {
+  const ReadResult checked = CheckSource(source, options);
+  if (checked.status != ReadStatus::kComplete) {
+    return checked;
+  }
+  return ReadChecked(api, source, options, checked, writers);
+}
+
+}  // namespace qpwhost
