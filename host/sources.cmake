@@ -64,7 +64,15 @@ set(QPW_HOST_XLSX_SOURCES
 
 # The command line but its main(), which the tests link too.
 set(QPW_CLI_SOURCES
-    cli/options.cpp)
+    cli/job_runner.cpp
+    cli/manifest.cpp
+    cli/named_json.cpp
+    cli/options.cpp
+    cli/output_layout.cpp
+    cli/safe_name.cpp
+    cli/sha256.cpp
+    cli/spill_buffer.cpp
+    cli/tree_walk.cpp)
 
 foreach(group PORTABLE NATIVE PNG XLSX)
   list(TRANSFORM QPW_HOST_${group}_SOURCES PREPEND ${QPW_HOST_DIR}/)
