@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -318,8 +319,10 @@ int Finish(const Options &o, const Input &in, ReadResult *r, const Outputs &outp
               << ", shown as U+FFFD\n";
   }
   for (const Writer *w : outputs.writers) {
-    if (std::string notice = w->Notice(); notes && !notice.empty()) {
-      std::cerr << "qpwview: " << in.name << ": " << notice << '\n';
+    const std::string notice = notes ? w->Notice() : std::string();
+    for (size_t at = 0, stop = 0; at < notice.size(); at = stop + 1) {
+      stop = std::min(notice.find('\n', at), notice.size());
+      std::cerr << "qpwview: " << in.name << ": " << notice.substr(at, stop - at) << '\n';
     }
   }
   if (r->status != ReadStatus::kComplete) {

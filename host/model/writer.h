@@ -111,7 +111,8 @@ class Writer {
   virtual void EndNotebook(const ReadEnd &) {}
   // "" while all is well; else why the output could not be written.
   virtual std::string Failure() const { return {}; }
-  // "" or one line on what the output shows only approximately.
+  // "" or lines (one a line, "\n" between them) on what the output shows
+  // only approximately.
   virtual std::string Notice() const { return {}; }
 };
 

@@ -77,6 +77,15 @@ CellType DataCellType(const DataCellFields &cell) {
     return CellType::kNumber;
   }
   DateTimeParts parts = FormatParts(cell.displayType, cell.flags, cell.precision);
+  // The value is kept whole: a date whose value has a fraction has a time of
+  // day too, and a time whose value is no fraction of a day has a day too.
+  const double value = CellNumber(cell);
+  if (parts.date && !parts.time && value != std::floor(value)) {
+    parts.time = true;
+  }
+  if (parts.time && !parts.date && std::isfinite(value) && (value < 0 || value >= 1)) {
+    parts.date = true;
+  }
   return parts.date && parts.time ? CellType::kDateTime
          : parts.date             ? CellType::kDate
          : parts.time             ? CellType::kTime

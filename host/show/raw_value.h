@@ -18,7 +18,8 @@ enum class CellType { kNumber, kDate, kTime, kDateTime, kText };
 std::string_view CellTypeName(CellType type);
 
 // The type of a data cell: a date, a time or both when its display fields
-// show one, a number otherwise.
+// show one, a number otherwise. A date whose value has a fraction is a date
+// and time, as is a time whose value holds whole days (below 0 or from 1).
 CellType DataCellType(const DataCellFields &cell);
 
 // The shortest text that reads back as the same double ("10", "0.1",

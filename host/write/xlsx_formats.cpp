@@ -12,6 +12,8 @@ namespace qpwhost {
 namespace {
 
 constexpr uint32_t kWorkbookOriginDay = 2415019;
+// The day number after 31 December 9999, the last day of the 1900 date system.
+constexpr double kEndOfWorkbookDays = 2958466;
 
 // "0", or "0." and the places.
 std::string Places(uint16_t precision) {
@@ -88,6 +90,7 @@ ExcelFormat DateTimeFormat(uint16_t displayType, uint32_t flags, uint16_t precis
   }
   format.date = true;
   const bool hasTime = std::find(parts.begin(), parts.end(), DatePart::kTime) != parts.end();
+  format.day = !hasTime || parts.size() > 1;
   const bool fraction =
       hasTime && (flags & QPW_FLAG_SECONDS) != 0 && (flags & QPW_FLAG_DECIMAL_POINT) != 0;
   const bool dot = (flags & QPW_FLAG_DECIMAL_POINT) != 0 && !fraction;
@@ -142,6 +145,10 @@ ExcelFormat ExcelNumberFormat(uint16_t displayType, uint32_t flags, uint16_t pre
 
 double WorkbookSerial(double serial, uint32_t originDay) {
   return serial + (static_cast<double>(originDay) - kWorkbookOriginDay);
+}
+
+bool ShownAsDate(double serial, bool day) {
+  return serial >= (day ? 1.0 : 0.0) && serial < kEndOfWorkbookDays;
 }
 
 }  // namespace qpwhost

@@ -1,7 +1,12 @@
 #include "host/write/xlsx_names.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <cctype>
 #include <vector>
+
+#include "host/show/escape.h"
 
 namespace qpwhost {
 
@@ -56,23 +61,50 @@ std::string Valid(const std::vector<std::string> &chars, size_t limit) {
   return name;
 }
 
-std::string Folded(std::string text) {
-  for (char &c : text) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+// The name compared without regard to case: each character lowered from its
+// upper case (so that both cases of a letter, and the forms that share an
+// upper case, meet), by the C library's Unicode tables.
+std::string Folded(const std::vector<std::string> &chars, locale_t utf8) {
+  std::string folded;
+  for (const std::string &c : chars) {
+    char32_t cp = 0;
+    const auto lead = static_cast<unsigned char>(c[0]);
+    cp = c.size() == 1 ? lead : lead & (0x7F >> c.size());
+    for (size_t i = 1; i < c.size(); ++i) {
+      cp = (cp << 6) | (static_cast<unsigned char>(c[i]) & 0x3F);
+    }
+    if (utf8 != static_cast<locale_t>(0)) {
+      cp = static_cast<char32_t>(towlower_l(towupper_l(static_cast<wint_t>(cp), utf8), utf8));
+    } else if (cp < 0x80) {
+      cp = static_cast<char32_t>(std::tolower(static_cast<int>(cp)));
+    }
+    AppendUtf8(cp, &folded);
   }
-  return text;
+  return folded;
 }
 
 }  // namespace
 
+WorksheetNames::WorksheetNames()
+    : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0))) {
+  // A name that spreadsheet programs keep for themselves.
+  taken_.insert(Folded(Characters("History"), utf8_));
+}
+
+WorksheetNames::~WorksheetNames() {
+  if (utf8_ != static_cast<locale_t>(0)) {
+    freelocale(utf8_);
+  }
+}
+
 std::string WorksheetNames::Take(const std::string &name, const std::string &fallback) {
   const std::vector<std::string> chars = Characters(name.empty() ? fallback : name);
   std::string candidate = Valid(chars, kMaxWorksheetName);
-  for (unsigned n = 2; taken_.count(Folded(candidate)) != 0; ++n) {
+  for (unsigned n = 2; taken_.count(Folded(Characters(candidate), utf8_)) != 0; ++n) {
     const std::string suffix = " (" + std::to_string(n) + ")";
     candidate = Valid(chars, kMaxWorksheetName - suffix.size()) + suffix;
   }
-  taken_.insert(Folded(candidate));
+  taken_.insert(Folded(Characters(candidate), utf8_));
   return candidate;
 }
 

@@ -2,6 +2,8 @@
 // the format, each unique.
 #pragma once
 
+#include <locale.h>
+
 #include <set>
 #include <string>
 
@@ -12,14 +14,21 @@ constexpr size_t kMaxWorksheetName = 31;
 
 class WorksheetNames {
  public:
+  WorksheetNames();
+  ~WorksheetNames();
+  WorksheetNames(const WorksheetNames &) = delete;
+  WorksheetNames &operator=(const WorksheetNames &) = delete;
+
   // A new name for a section of that name (UTF-8), or of `fallback` when it
   // has none: the characters []:*?/\ and control characters become "_", as
   // does an apostrophe that starts or ends it; cut to 31 characters; a name
-  // taken before (ASCII case ignored) gets " (2)", " (3)", ... within them.
+  // taken before, or "History" (case ignored, in the Unicode sense), gets
+  // " (2)", " (3)", ... within them.
   std::string Take(const std::string &name, const std::string &fallback);
 
  private:
-  std::set<std::string> taken_;  // in ASCII lower case
+  locale_t utf8_;                // the C library's Unicode case tables; 0 when missing
+  std::set<std::string> taken_;  // case-folded
 };
 
 }  // namespace qpwhost

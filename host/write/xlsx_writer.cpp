@@ -19,6 +19,7 @@
 #include "host/write/writers.h"
 #include "host/write/xlsx_formats.h"
 #include "host/write/xlsx_names.h"
+#include "host/write/xlsx_text.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {
@@ -61,7 +62,7 @@ class XlsxWriter : public Writer {
   }
 
   void BeginNotebook(const NotebookInfo &info) override {
-    title_ = info.title;
+    title_ = PropertyText(info.title);
     std::string path = TempDirectory() + "/qpwview-XXXXXX.xlsx";
     const int fd = mkstemps(path.data(), 5);
     if (fd < 0) {
@@ -162,13 +163,23 @@ class XlsxWriter : public Writer {
 
   std::string Failure() const override { return failure_; }
 
+  // One line for each cut text, then the counts.
   std::string Notice() const override {
-    if (approximated_ == 0) {
-      return {};
+    std::string lines = cuts_;
+    if (approximated_ != 0) {
+      lines += std::to_string(approximated_) +
+               " cells have a display format the workbook cannot show exactly; they have the "
+               "nearest number format\n";
     }
-    return std::to_string(approximated_) +
-           " cells have a display format the workbook cannot show exactly; they have the "
-           "nearest number format";
+    if (undated_ != 0) {
+      lines += std::to_string(undated_) +
+               " cells have a date or time before or past what the workbook's dates hold; they "
+               "are numbers in the general format\n";
+    }
+    if (!lines.empty()) {
+      lines.pop_back();
+    }
+    return lines;
   }
 
  private:
@@ -183,7 +194,9 @@ class XlsxWriter : public Writer {
   };
   struct Style {
     lxw_format *format = nullptr;
+    lxw_format *general = nullptr;  // for a date format: the general one beside it
     bool date = false;
+    bool day = false;
     bool exact = true;
   };
 
@@ -226,27 +239,47 @@ class XlsxWriter : public Writer {
     }
     const ExcelFormat number =
         text ? ExcelFormat{} : ExcelNumberFormat(key.displayType, key.flags, key.precision);
-    auto &format = formats_[{number.code, c.alignment, c.attributes}];
-    if (format == nullptr) {
-      format = workbook_add_format(workbook_);
-      if (number.code != "General") {
-        format_set_num_format(format, number.code.c_str());
-      }
-      format_set_align(format, HorizontalAlignment(c.alignment));
-      if ((c.attributes & QPW_FONT_BOLD) != 0) {
-        format_set_bold(format);
-      }
-      if ((c.attributes & QPW_FONT_ITALIC) != 0) {
-        format_set_italic(format);
-      }
-      if ((c.attributes & QPW_FONT_UNDERLINE) != 0) {
-        format_set_underline(format, LXW_UNDERLINE_SINGLE);
-      }
-      if ((c.attributes & QPW_FONT_STRIKEOUT) != 0) {
-        format_set_font_strikeout(format);
-      }
+    lxw_format *general = number.date ? FormatOf("General", c) : nullptr;
+    return styles_[key] =
+               Style{FormatOf(number.code, c), general, number.date, number.day, number.exact};
+  }
+
+  // The format of a number format code, with the cell's alignment and font
+  // attributes: each distinct one is made once.
+  lxw_format *FormatOf(const std::string &code, const DocCell &c) {
+    auto &format = formats_[{code, c.alignment, c.attributes}];
+    if (format != nullptr) {
+      return format;
     }
-    return styles_[key] = Style{format, number.date, number.exact};
+    format = workbook_add_format(workbook_);
+    if (code != "General") {
+      format_set_num_format(format, code.c_str());
+    }
+    format_set_align(format, HorizontalAlignment(c.alignment));
+    if ((c.attributes & QPW_FONT_BOLD) != 0) {
+      format_set_bold(format);
+    }
+    if ((c.attributes & QPW_FONT_ITALIC) != 0) {
+      format_set_italic(format);
+    }
+    if ((c.attributes & QPW_FONT_UNDERLINE) != 0) {
+      format_set_underline(format, LXW_UNDERLINE_SINGLE);
+    }
+    if ((c.attributes & QPW_FONT_STRIKEOUT) != 0) {
+      format_set_font_strikeout(format);
+    }
+    return format;
+  }
+
+  // The text of a text cell, cut to what the cell holds (each cut named).
+  void WriteText(const SheetInfo &s, lxw_row_t row, lxw_col_t column, const std::string &text,
+                 lxw_format *format) {
+    const WorkbookText fit = CellTextForWorkbook(text);
+    if (fit.cut) {
+      cuts_ += SectionLabel(s) + "!" + CellAddress(column, row) + ": text cut to " +
+               std::to_string(fit.kept) + " characters for the workbook\n";
+    }
+    Check(worksheet_write_string(sheet_, row, column, fit.text.c_str(), format));
   }
 
   void WriteCell(const SheetInfo &s, lxw_row_t row, lxw_col_t column, const DocCell &c) {
@@ -255,7 +288,7 @@ class XlsxWriter : public Writer {
     }
     const Style &style = StyleOf(c);
     if (c.kind == CellKind::kText) {
-      Check(worksheet_write_string(sheet_, row, column, c.text.c_str(), style.format));
+      WriteText(s, row, column, c.text, style.format);
       return;
     }
     if (c.kind == CellKind::kEmpty) {
@@ -266,13 +299,23 @@ class XlsxWriter : public Writer {
         c.kind == CellKind::kInteger ? static_cast<double>(c.fields.intValue) : c.fields.floatValue;
     if (!std::isfinite(value)) {
       // The format has no number for these: the text the notebook shows.
-      Check(worksheet_write_string(sheet_, row, column, c.shown.c_str(), style.format));
+      WriteText(s, row, column, c.shown, style.format);
+      return;
+    }
+    if (style.date) {
+      const double serial = WorkbookSerial(value, s.dateOrigin);
+      if (!ShownAsDate(serial, style.day)) {
+        // The date format would show no date: the number as it stands.
+        ++undated_;
+        Check(worksheet_write_number(sheet_, row, column, value, style.general));
+        return;
+      }
+      approximated_ += style.exact ? 0 : 1;
+      Check(worksheet_write_number(sheet_, row, column, serial, style.format));
       return;
     }
     approximated_ += style.exact ? 0 : 1;
-    Check(worksheet_write_number(sheet_, row, column,
-                                 style.date ? WorkbookSerial(value, s.dateOrigin) : value,
-                                 style.format));
+    Check(worksheet_write_number(sheet_, row, column, value, style.format));
   }
 
   std::ostream &out_;
@@ -285,6 +328,8 @@ class XlsxWriter : public Writer {
   std::map<FieldsKey, Style> styles_;
   std::map<std::tuple<std::string, uint16_t, uint16_t>, lxw_format *> formats_;
   size_t approximated_ = 0;
+  size_t undated_ = 0;  // date cells written as numbers
+  std::string cuts_;    // a line for each cut text
   std::string failure_;
 };
 

@@ -56,13 +56,19 @@ const Case kCases[] = {
     {QPW_CELL_FLOAT, 60, kDate, "28-Feb-00", "1900-02-28", "date", "60"},
     {QPW_CELL_FLOAT, 61, kDate, "01-Mar-00", "1900-03-01", "date", "61"},
     {QPW_CELL_FLOAT, 36585, kDate, "29-Feb-00", "2000-02-29", "date", "36585"},
-    {QPW_CELL_FLOAT, 36585.75, kDate, "29-Feb-00", "2000-02-29", "date", "36585.75"},
+    // A date whose value has a fraction keeps its time of day.
+    {QPW_CELL_FLOAT, 36585.75, kDate, "29-Feb-00", "2000-02-29T18:00:00", "datetime", "36585.75"},
+    {QPW_CELL_FLOAT, 45285.75, kWeekdayOnly, "Monday", "2023-12-25T18:00:00", "datetime",
+     "45285.75"},
     {QPW_CELL_FLOAT, -1, kDate, "29-Dec-99", "1899-12-29", "date", "-1"},
     {QPW_CELL_FLOAT, 45285, kWeekdayOnly, "Monday", "2023-12-25", "date", "45285"},
     // Times of day, to the millisecond.
     {QPW_CELL_FLOAT, 0.5, kTime, "12:00:00", "12:00:00", "time", "0.5"},
     {QPW_CELL_FLOAT, 0.5 + 1.25 / 86400, kTime, "12:00:01", "12:00:01.250", "time",
      "0.5000144675925926"},
+    // A time whose value holds whole days keeps its day.
+    {QPW_CELL_FLOAT, 1.5, kTime, "12:00:00", "1899-12-31T12:00:00", "datetime", "1.5"},
+    {QPW_CELL_FLOAT, -0.25, kTime, "18:00:00", "1899-12-29T18:00:00", "datetime", "-0.25"},
     {QPW_CELL_FLOAT, 36526.75, kDateTime, "01/01/00 18:00", "2000-01-01T18:00:00", "datetime",
      "36526.75"},
     {QPW_CELL_FLOAT, 36526.9999999999, kDateTime, "01/02/00 00:00", "2000-01-02T00:00:00",

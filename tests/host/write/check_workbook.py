@@ -16,6 +16,7 @@ import datetime
 import io
 import json
 import math
+import re
 import sys
 
 import openpyxl
@@ -53,6 +54,12 @@ FORMATS = {
     (7, 0xC0000, 4096): "hh:mm:ss AM/PM",
 }
 WORKBOOK_ORIGIN = 2415019
+# The day after 31 December 9999: the workbook's dates end before it.
+WORKBOOK_END = 2958466
+# The most characters a cell holds, as qpwview counts them (an underscore that
+# starts an escape, written escaped, counts seven).
+CELL_TEXT_LIMIT = 32767
+ESCAPE = re.compile(r"_x[0-9A-Fa-f]{4}_")
 ALIGNMENTS = {0: "left", 1: "right", 2: "center"}
 PIXELS_PER_COLUMN = 64  # a column of the default width
 PIXELS_PER_ROW = 20
@@ -85,18 +92,39 @@ def check_style(where, cell, expected):
         problem(where, f"alignment {cell.alignment.horizontal}, expected {alignment}")
 
 
+def cell_text(text):
+    """The text a workbook's cell holds of a notebook's text."""
+    handed = 0
+    for i, char in enumerate(text):
+        handed += 7 if ESCAPE.match(text, i) else 1
+        if handed > CELL_TEXT_LIMIT:
+            return text[:i]
+    return text
+
+
+def is_date_code(code):
+    return any(part in code for part in ("d", "m", "y", "h", "s")) and code != "General"
+
+
 def check_number(where, cell, expected, origin):
     key = (expected["displayType"], expected["flags"], expected["precision"])
     code = FORMATS.get(key)
     if code is None:
         problem(where, f"no expected code for display fields {key}")
         return
+    value = expected["value"]
+    finite = value is not None and not (isinstance(value, float) and not math.isfinite(value))
+    if finite and is_date_code(code):
+        # A day number the workbook's dates do not hold: the number, in general.
+        serial = value + origin - WORKBOOK_ORIGIN
+        day = "d" in code or "y" in code
+        if not ((1 if day else 0) <= serial < WORKBOOK_END):
+            code = "General"
     if cell.number_format != code:
         problem(where, f"number format {cell.number_format!r}, expected {code!r}")
-    value = expected["value"]
-    if value is None or (isinstance(value, float) and not math.isfinite(value)):
+    if not finite:
         return
-    is_date = any(part in code for part in ("d", "m", "y", "h", "s")) and code != "General"
+    is_date = is_date_code(code)
     actual = cell.value
     if is_date:
         if not isinstance(actual, (datetime.datetime, datetime.date, datetime.time)):
@@ -140,7 +168,7 @@ def check_sheet(sheet, section, origin):
             check_style(where, cell, expected)
             if expected["kind"] == "text":
                 expected_cells += 1 if expected["value"] else 0
-                if (cell.value or "") != expected["value"]:
+                if (cell.value or "") != cell_text(expected["value"]):
                     problem(where, f"text {cell.value!r}, expected {expected['value']!r}")
             else:
                 expected_cells += 1

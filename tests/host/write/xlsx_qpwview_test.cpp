@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,10 @@ TEST(XlsxQpwview, TheSampleCellForCell) {
   const std::string dir = MakeTempDir();
   ProgramRun run = RunQpwview({"--xlsx", dir + "/sample.xlsx", "--format", "json", kSample});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  // The origin, day 0, is no day of the workbook's.
+  EXPECT_EQ(run.err, "qpwview: " + kSample +
+                         ": 1 cells have a date or time before or past what the workbook's dates "
+                         "hold; they are numbers in the general format\n");
   WriteFileBytes(dir + "/sample.json", {run.out.begin(), run.out.end()});
   const std::string verdict =
       CheckWorkbook(dir + "/sample.json", dir + "/sample.xlsx", kSampleSheets);
@@ -101,6 +106,59 @@ TEST(XlsxQpwview, NamesMadeValidAndNearestFormatsCounted) {
                                             {"Q1_Q2 _draft__", "_quoted_", "data", "DATA (2)"});
   SKIP_WITHOUT_PYTHON(verdict);
   EXPECT_EQ(verdict, "ok: 4 worksheets, 7 cells\n");
+}
+
+// Values the workbook holds otherwise than the notebook: numbers that need
+// seventeen digits, dates outside the workbook's days, a label longer than a
+// cell holds, a literal escape, sheet names that differ only in case and the
+// name spreadsheet programs keep; read back cell for cell.
+TEST(XlsxQpwview, ValuesKeptCellForCell) {
+  const std::string longLabel(40000, 'x');
+  qpwb::NotebookBuilder nb;
+  nb.Header(qpwb::kVersionQpw)
+      .Style(0x05)   // style 1: DD-Mon-YY
+      .Style(0x0D);  // style 2: HH:MM
+  qpwb::Sheet numbers{0, "\xC4pfel", {}};
+  const double kNumbers[] = {0.1 + 0.2,
+                             1.0 / 3,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::denorm_min(),
+                             -2.2250738585072014e-308,
+                             123456789.12345678};
+  for (uint16_t r = 0; r < std::size(kNumbers); ++r) {
+    numbers.cells.push_back(qpwb::Float(0, r, kNumbers[r]));
+  }
+  const double kDates[] = {0, 0.5, -5, 2958465.5, 2958466, 1e12, 45285.75, 45285};
+  for (uint16_t r = 0; r < std::size(kDates); ++r) {
+    numbers.cells.push_back(qpwb::Float(1, r, kDates[r], 1));
+  }
+  const double kTimes[] = {0.75, -0.25, 1.5, 3e6};
+  for (uint16_t r = 0; r < std::size(kTimes); ++r) {
+    numbers.cells.push_back(qpwb::Float(2, r, kTimes[r], 2));
+  }
+  numbers.cells.push_back(qpwb::Label(1, 54, longLabel));
+  numbers.cells.push_back(qpwb::Label(3, 0, "_x0041_ and _x005f_ and _x12_"));
+  numbers.cells.push_back(qpwb::Label(3, 1, std::string(32760, 'y') + "_x0041_"));
+  nb.AddSheet(numbers)
+      .AddSheet({1, "\xE4pfel", {qpwb::Int(0, 0, 1)}})
+      .AddSheet({2, "History", {qpwb::Int(0, 0, 2)}});
+  nb.Trailer().Eof();
+  const std::string dir = MakeTempDir();
+  const std::string notebook = dir + "/values.qpw";
+  WriteFileBytes(notebook, nb.Bytes());
+  ProgramRun run = RunQpwview({"--xlsx", dir + "/values.xlsx", "--format", "json", notebook});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string prefix = "qpwview: " + notebook + ": ";
+  EXPECT_EQ(run.err,
+            prefix + "\xC3\x84pfel!D2: text cut to 32761 characters for the workbook\n" + prefix +
+                "\xC3\x84pfel!B55: text cut to 32767 characters for the workbook\n" + prefix +
+                "6 cells have a date or time before or past what the workbook's dates "
+                "hold; they are numbers in the general format\n");
+  WriteFileBytes(dir + "/values.json", {run.out.begin(), run.out.end()});
+  const std::string verdict = CheckWorkbook(dir + "/values.json", dir + "/values.xlsx",
+                                            {"\xC3\x84pfel", "\xC3\xA4pfel (2)", "History (2)"});
+  SKIP_WITHOUT_PYTHON(verdict);
+  EXPECT_EQ(verdict, "ok: 3 worksheets, 23 cells\n");
 }
 
 // A notebook cut short still gives a workbook that opens, with what was read
