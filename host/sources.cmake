@@ -41,7 +41,8 @@ set(QPW_HOST_PORTABLE_SOURCES
     write/text_writer.cpp
     write/writers.cpp
     write/xlsx_formats.cpp
-    write/xlsx_names.cpp)
+    write/xlsx_names.cpp
+    write/xlsx_text.cpp)
 
 # The writers' own thread, the call trace and the resume check: the native
 # build (the page reads in a worker of its own and has no trace).

@@ -92,7 +92,7 @@ def test_columns_take_the_one_dtype_that_holds_them(build, write):
                                 pandas.Timestamp("2000-01-02")]
     assert df.at[2, "D"] == pandas.Timedelta(hours=12)
     assert df["E"].tolist() == [7, "seven", None]
-    assert df["F"].tolist() == [datetime.datetime(2000, 1, 1), "x", None]
+    assert df["F"].tolist() == [datetime.datetime(2000, 1, 1, 6), "x", None]  # its time kept
     assert df["G"].tolist() == [datetime.datetime(2000, 1, 1), datetime.datetime(9999, 12, 31),
                                 None]
 

@@ -84,17 +84,17 @@ void ExpectSound(const std::string &path, const std::vector<std::string> &form) 
   const ProgramRun run = RunQpwviewCapped(args, kMemoryMb, kSeconds);
   SCOPED_TRACE(form.back());
   ASSERT_NE(run.exitCode, -1) << "crashed, was killed or hung: " << run.err;
-  if (run.exitCode == 0) {
-    // Notes only (stdout holds the first sheet of several; bytes the code
-    // page does not define), each a line naming the file.
-    for (size_t at = 0; at < run.err.size(); at = run.err.find('\n', at) + 1) {
-      EXPECT_EQ(run.err.compare(at, 10 + path.size(), "qpwview: " + path + ":"), 0) << run.err;
-    }
-    return;
+  // Notes (stdout holds the first sheet of several; bytes the code page does
+  // not define; values the workbook holds otherwise), then the error if any:
+  // each a line naming the file.
+  for (size_t at = 0; at < run.err.size(); at = run.err.find('\n', at) + 1) {
+    EXPECT_EQ(run.err.compare(at, 10 + path.size(), "qpwview: " + path + ":"), 0) << run.err;
   }
-  EXPECT_TRUE(run.exitCode == 2 || run.exitCode == 3 || run.exitCode == 6) << run.err;
-  EXPECT_EQ(run.err.rfind("qpwview: " + path + ": ", 0), 0u) << run.err;
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+  if (run.exitCode != 0) {
+    EXPECT_TRUE(run.exitCode == 2 || run.exitCode == 3 || run.exitCode == 6) << run.err;
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.back(), '\n') << run.err;
+  }
 }
 
 std::vector<Bytes> Originals() {

@@ -22,6 +22,7 @@ import sys
 import openpyxl
 import pandas
 from openpyxl.utils.datetime import to_excel
+from openpyxl.utils.escape import unescape
 from PIL import Image
 
 # The number format code of each display type, flags and precision the test
@@ -168,7 +169,8 @@ def check_sheet(sheet, section, origin):
             check_style(where, cell, expected)
             if expected["kind"] == "text":
                 expected_cells += 1 if expected["value"] else 0
-                if (cell.value or "") != cell_text(expected["value"]):
+                # openpyxl hands the format's escapes (_xHHHH_) on undecoded.
+                if unescape(cell.value or "") != cell_text(expected["value"]):
                     problem(where, f"text {cell.value!r}, expected {expected['value']!r}")
             else:
                 expected_cells += 1
