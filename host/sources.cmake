@@ -26,6 +26,7 @@ set(QPW_HOST_PORTABLE_SOURCES
     show/decimal_digits.cpp
     show/escape.cpp
     show/raw_value.cpp
+    show/shown_name.cpp
     show/value_format.cpp
     write/cell_json.cpp
     write/cells_writer.cpp
@@ -48,7 +49,12 @@ set(QPW_HOST_PORTABLE_SOURCES
 # build (the page reads in a worker of its own and has no trace).
 set(QPW_HOST_NATIVE_SOURCES
     check/check_resume.cpp
+    output/output_file.cpp
+    output/output_folder.cpp
+    output/removal.cpp
+    output/terminal_output.cpp
     write/background_writer.cpp
+    write/library_messages.cpp
     write/trace.cpp
     write/trace_writer.cpp)
 
