@@ -7,6 +7,7 @@ set(QPW_HOST_DIR ${CMAKE_CURRENT_LIST_DIR})
 # need nothing but the C++ library: every build.
 set(QPW_HOST_PORTABLE_SOURCES
     model/drawing.cpp
+    model/graph_description.cpp
     model/measure.cpp
     model/notebook_model.cpp
     model/notebook_read.cpp
@@ -32,6 +33,7 @@ set(QPW_HOST_PORTABLE_SOURCES
     write/cells_writer.cpp
     write/csv_writer.cpp
     write/graph_files_writer.cpp
+    write/graph_json.cpp
     write/html_writer.cpp
     write/json_writer.cpp
     write/output_dir.cpp

@@ -391,6 +391,53 @@ enum { QPW_ALIGN_LEFT = 0, QPW_ALIGN_RIGHT = 1, QPW_ALIGN_CENTRE = 2 };
 #define QPW_FRAME_MODE 14       /* u16: 2 */
 #define QPW_FRAME_BACKGROUND 16 /* u32: 0xFFFFFF */
 
+/* SaveData, as PxGetData copies it out: the sheet being read (u8), valid
+ * from a sheet section's SoSetSectionName on. */
+#define QPW_SAVE_SHEET_INDEX 12
+
+/* SectionData of a graph section, as PxGetSectionData copies it out
+ * (offsets from the start of SectionData, little-endian). The graph's
+ * settings are in place from its SoSetDrawingFrame on; the value axis has
+ * its final scale from the section's first PxStreamRead on, and the legend
+ * texts that the drawing takes from the cells above the series ranges once
+ * the drawing's QPW_BREAK_DRAWING has been sent. */
+#define QPW_SD_SECTION_TYPE 4     /* u16: QPW_SECTION_SHEET or QPW_SECTION_GRAPH */
+#define QPW_SD_GRAPH_NAME 8       /* char[32], NUL-terminated */
+#define QPW_SD_SERIES_COUNT 60    /* i16: 0-16 */
+#define QPW_SD_CATEGORY_COUNT 62  /* i16: points per series, 1-64 */
+#define QPW_SD_DATA_SHEET 64      /* i16: the sheet of series 0's range */
+#define QPW_SD_LEGEND_TEXT_MAX 66 /* i16: 0 when the graph has no legend */
+#define QPW_SD_GRAPH_TYPE 74      /* i16: graph type code, 0-44 drawn */
+#define QPW_SD_PIE_LABEL_MODE 79  /* u8: 0 none, 2 percentages, else values */
+#define QPW_SD_AUTO_SCALE                                                    \
+  88                           /* u32: non-zero for an automatic value axis, \
+                                * until the axis is scaled (then 0) */
+#define QPW_SD_SCALE_EXP 96    /* i32: axis values are value x 10^scaleExp */
+#define QPW_SD_AXIS_MAX 100    /* i32, scaled */
+#define QPW_SD_AXIS_MIN 104    /* i32, scaled */
+#define QPW_SD_TICK_STEP 108   /* i32, scaled */
+#define QPW_SD_PLOT_RECT 128   /* 4 x i16: left, top, right, bottom */
+#define QPW_SD_LEGEND_RECT 136 /* 4 x i16 */
+#define QPW_SD_MAIN_TITLE 144  /* title block */
+#define QPW_SD_SUB_TITLE 186   /* title block */
+#define QPW_SD_X_TITLE 228     /* title block: the category axis */
+#define QPW_SD_Y_TITLE 270     /* title block: the value axis */
+#define QPW_SD_TITLE_SIZE 42   /* title block: i16 height, then the text */
+#define QPW_SD_TITLE_TEXT 2    /* char[40], NUL-terminated */
+#define QPW_SD_SERIES 320      /* 16 series records */
+#define QPW_SD_SERIES_SIZE 52
+#define QPW_SD_SERIES_FIRST_ROW 0     /* u16: the series' cell range, 0-based */
+#define QPW_SD_SERIES_FIRST_COL 2     /* u8 */
+#define QPW_SD_SERIES_SHEET 3         /* u8: the sheet of the range */
+#define QPW_SD_SERIES_LAST_ROW 4      /* u16 */
+#define QPW_SD_SERIES_LAST_COL 6      /* u8 */
+#define QPW_SD_SERIES_EDGE_COLOUR 8   /* u32: colour value */
+#define QPW_SD_SERIES_FILL_COLOUR 12  /* u32: colour value */
+#define QPW_SD_SERIES_FILL_PATTERN 16 /* u16 */
+#define QPW_SD_CATEGORY_LABELS 1152   /* 64 x char[16]: the category label texts */
+#define QPW_SD_LEGEND_LABELS 2176     /* 16 x char[16]: each series' legend text */
+#define QPW_SD_LABEL_SIZE 16
+
 /* ------------------------------------------------------------------------ */
 /* The drawing-command stream of a graph section                             */
 /* ------------------------------------------------------------------------ */

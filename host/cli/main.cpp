@@ -284,6 +284,8 @@ void PrintSections(const std::vector<SectionEntry> &sections) {
                                   : range + ", " + std::to_string(s.cells) +
                                         (s.cells == 1 ? " cell" : " cells"))
                 << ")";
+    } else if (!s.graphSummary.empty()) {
+      std::cout << "  (" << PlainText(s.graphSummary) << ")";
     }
     std::cout << '\n';
   }

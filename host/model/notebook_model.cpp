@@ -1,6 +1,7 @@
 #include "host/model/notebook_model.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "qpwfilter.h"
@@ -124,8 +125,10 @@ void StartSection(uint16_t type, NotebookModel *m) {
   m->graph = type == QPW_SECTION_GRAPH;
   m->begun = false;
   if (m->graph) {
-    m->graphInfo = GraphInfo{m->sections, ++m->graphs, {}};
+    m->graphInfo = GraphInfo{m->sections, ++m->graphs, {}, {}};
     m->drawing = Drawing{};
+    m->haveSettled = false;
+    m->haveDrawn = false;
   } else {
     m->sheet = SheetInfo{};
     m->sheet.section = m->sections;
@@ -202,6 +205,26 @@ void OnBreak(uint32_t kind, NotebookModel *m) {
     FlushRow(m);
     m->column = m->hostFirst;
     m->row += 1;
+  }
+}
+
+// Copies what the library's state holds of the section at the calls where it
+// is complete: a sheet's index at its name; a graph's settings at its drawing
+// frame, and the rest at each of its breaks (the last one counts).
+void TakeState(const HostCall &call, NotebookModel *m) {
+  if (m->state == nullptr || !m->inSection) {
+    return;
+  }
+  if (!m->graph && call.id == SO_SET_SECTION_NAME) {
+    std::array<uint8_t, QPW_SAVE_DATA_SIZE> save{};
+    m->stateApi->getData(save.data(), m->state);
+    m->sheet.notebookIndex = save[QPW_SAVE_SHEET_INDEX];
+  } else if (m->graph && call.id == SO_SET_DRAWING_FRAME) {
+    m->stateApi->getSectionData(m->settled.data(), m->state);
+    m->haveSettled = true;
+  } else if (m->graph && call.id == SO_EMIT_BREAK) {
+    m->stateApi->getSectionData(m->drawn.data(), m->state);
+    m->haveDrawn = true;
   }
 }
 
@@ -291,6 +314,10 @@ void EndSection(NotebookModel *m) {
   }
   m->inSection = false;
   if (m->graph) {
+    if (m->haveDrawn) {
+      m->graphInfo.description =
+          DescribeGraph(m->haveSettled ? m->settled : m->drawn, m->drawn, m->codePage);
+    }
     for (Writer *w : m->writers) {
       w->Graph(m->graphInfo, m->drawing);
     }
@@ -325,6 +352,7 @@ void ApplyCall(const HostCall &call, NotebookModel *m) {
   for (Writer *w : m->callWriters) {
     w->Call(call);
   }
+  TakeState(call, m);
   switch (call.id) {
     case SO_SET_SECTION_TYPE:
       StartSection(static_cast<uint16_t>(call.args[0]), m);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/model/graph_description.h"
 #include "host/model/writer.h"
+#include "host/session/filter_api.h"
 #include "host/session/host_calls.h"
 #include "host/show/code_page.h"
 
@@ -19,6 +21,16 @@ struct NotebookModel {
   bool makeShown = true;                  // a writer needs the cells' shown texts
   CodePage *codePage = nullptr;           // notebook text to UTF-8
   const SheetMeasure *measure = nullptr;  // handed to writers that ask for it
+
+  // Where the library's state is read while the notebook is open (unset:
+  // graphs get no description, sheets no notebook index), and the states of
+  // the graph section being read: at its drawing frame, and at its last break.
+  const FilterApi *stateApi = nullptr;
+  FilterState *state = nullptr;
+  SectionState settled{};
+  SectionState drawn{};
+  bool haveSettled = false;
+  bool haveDrawn = false;
 
   // The section being read.
   bool inSection = false;

@@ -111,6 +111,8 @@ ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest
   }
   options.onOpen = [&](Session &session) {
     outcome.opened = true;
+    model.stateApi = &api;
+    model.state = session.state;
     for (Writer *w : writers) {
       w->BeginNotebook(info);
     }
@@ -138,6 +140,8 @@ ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest
     return true;
   };
   outcome.session = RunSession(api, file, request.fileId, options);
+  // The state block is gone with the session.
+  model.state = nullptr;
   EndSection(&model);
   outcome.refusal = RefusalProblem(outcome.session, request.fileId);
   outcome.sectionFault = SectionProblem(outcome.session);

@@ -57,6 +57,9 @@ void SectionLister::BeginSheet(const SheetInfo &sheet) {
   e.number = sheet.number;
   e.name = sheet.name;
   e.firstColumn = sheet.firstColumn;
+  if (sheet.notebookIndex >= 0) {
+    sheetNames_[static_cast<uint32_t>(sheet.notebookIndex)] = sheet.name;
+  }
 }
 
 void SectionLister::Row(const SheetInfo &sheet, const RowCells &row) {
@@ -74,6 +77,9 @@ void SectionLister::Graph(const GraphInfo &graph, const Drawing &) {
   e.graph = true;
   e.number = graph.number;
   e.name = graph.name;
+  if (graph.description.known) {
+    e.graphSummary = GraphSummary(graph.description, sheetNames_);
+  }
 }
 
 std::string UsedRange(const SectionEntry &sheet) {

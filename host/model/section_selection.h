@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,10 @@ struct SectionEntry {
   uint32_t number = 0;  // 1, 2, ... among the sheets, or among the graphs
   std::string name;     // UTF-8, as sent
   uint32_t firstColumn = 0;
-  uint32_t rows = 0;     // sheets: rows up to the last with a non-blank cell
-  uint32_t columns = 0;  // sheets: shown columns up to the last with a non-blank cell
-  uint64_t cells = 0;    // sheets: non-blank cells
+  uint32_t rows = 0;         // sheets: rows up to the last with a non-blank cell
+  uint32_t columns = 0;      // sheets: shown columns up to the last with a non-blank cell
+  uint64_t cells = 0;        // sheets: non-blank cells
+  std::string graphSummary;  // graphs: type and series (GraphSummary), "" unknown
 };
 
 // Lists every section it is given, in section order.
@@ -33,6 +35,7 @@ class SectionLister : public Writer {
 
  private:
   std::vector<SectionEntry> sections_;
+  std::map<uint32_t, std::string> sheetNames_;  // by the notebook's sheet index
 };
 
 // The used range of a sheet entry ("A1:D13"), or "" for a sheet without cells.

@@ -11,6 +11,7 @@
 
 #include "host/model/cells.h"
 #include "host/model/drawing.h"
+#include "host/model/graph_description.h"
 #include "host/session/host_calls.h"
 
 namespace qpwhost {
@@ -34,6 +35,7 @@ struct SheetMeasure {
 struct SheetInfo {
   size_t section = 0;              // index among all sections, from 0
   uint32_t number = 0;             // 1, 2, ... among the sheets
+  int32_t notebookIndex = -1;      // the notebook's index of the sheet; -1 unknown
   std::string name;                // UTF-8; empty when the library sent none
   std::vector<DocColumn> columns;  // as sent, from column 0
   // Columns shown: firstColumn .. firstColumn + columnCount - 1 (the range the
@@ -65,9 +67,10 @@ struct RowCells {
 };
 
 struct GraphInfo {
-  size_t section = 0;   // index among all sections, from 0
-  uint32_t number = 0;  // 1, 2, ... among the graphs
-  std::string name;     // UTF-8
+  size_t section = 0;            // index among all sections, from 0
+  uint32_t number = 0;           // 1, 2, ... among the graphs
+  std::string name;              // UTF-8
+  GraphDescription description;  // known: false when the reading gave no section state
 };
 
 // How a reading ended.

@@ -1,9 +1,11 @@
 // The JSON form: every section, with raw values and shown texts, and whether
 // the notebook was read to its end.
+#include <map>
 #include <string>
 
 #include "host/show/escape.h"
 #include "host/write/cell_json.h"
+#include "host/write/graph_json.h"
 #include "host/write/writers.h"
 #include "qpwfilter.h"
 
@@ -33,6 +35,9 @@ class JsonWriter : public Writer {
   explicit JsonWriter(std::ostream &out) : out_(out) {}
 
   void BeginSheet(const SheetInfo &s) override {
+    if (s.notebookIndex >= 0) {
+      sheetNames_[static_cast<uint32_t>(s.notebookIndex)] = s.name;
+    }
     Section("sheet", s.name, s.dateOrigin);
     out_ << ",\n      \"firstColumn\": " << s.firstColumn << ",\n      \"columns\": [";
     for (uint32_t i = 0; i < s.columnCount; ++i) {
@@ -63,6 +68,9 @@ class JsonWriter : public Writer {
 
   void Graph(const GraphInfo &g, const Drawing &) override {
     Section("graph", g.name, QPW_DATE_ORIGIN_JULIAN_DAY);
+    if (g.description.known) {
+      out_ << GraphJsonMembers(g.description, sheetNames_, "      ");
+    }
     out_ << "\n    }";
   }
 
@@ -99,6 +107,7 @@ class JsonWriter : public Writer {
   bool opened_ = false;
   size_t sections_ = 0;
   uint32_t nextRow_ = 0;
+  std::map<uint32_t, std::string> sheetNames_;  // by the notebook's sheet index
 };
 
 }  // namespace

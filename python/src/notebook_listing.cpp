@@ -15,6 +15,7 @@ void ListingWriter::BeginSheet(const qpwhost::SheetInfo &s) {
   SheetListing sheet;
   sheet.section = s.section;
   sheet.number = s.number;
+  sheet.notebookIndex = s.notebookIndex;
   sheet.name = s.name;
   sheet.firstColumn = s.firstColumn;
   listing_->sheets.push_back(std::move(sheet));
@@ -41,7 +42,7 @@ void ListingWriter::EndSheet(const qpwhost::SheetInfo &s) {
 
 void ListingWriter::Graph(const qpwhost::GraphInfo &g, const qpwhost::Drawing &drawing) {
   listing_->sections.push_back({true, listing_->graphs.size()});
-  listing_->graphs.push_back(GraphListing{g.section, g.number, g.name, drawing});
+  listing_->graphs.push_back(GraphListing{g.section, g.number, g.name, drawing, g.description});
 }
 
 std::string UsedRange(const SheetListing &sheet) {
@@ -55,7 +56,7 @@ std::string UsedRange(const SheetListing &sheet) {
 
 #ifdef QPW_HAVE_PNG
 bool GraphPng(const GraphListing &graph, double scale, std::string *png, std::string *error) {
-  qpwhost::GraphInfo info{graph.section, graph.number, graph.name};
+  qpwhost::GraphInfo info{graph.section, graph.number, graph.name, graph.description};
   qpwhost::SvgOptions options;
   options.title = qpwhost::SectionLabel(info);
   return qpwhost::RenderPng(graph.drawing, options, scale, png, error);
@@ -63,7 +64,7 @@ bool GraphPng(const GraphListing &graph, double scale, std::string *png, std::st
 #endif
 
 std::string GraphSvg(const GraphListing &graph) {
-  qpwhost::GraphInfo info{graph.section, graph.number, graph.name};
+  qpwhost::GraphInfo info{graph.section, graph.number, graph.name, graph.description};
   qpwhost::SvgOptions options;
   options.title = qpwhost::SectionLabel(info);
   std::ostringstream out;

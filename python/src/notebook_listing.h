@@ -13,8 +13,9 @@
 namespace qpwpy {
 
 struct SheetListing {
-  size_t section = 0;   // index among all sections, from 0
-  uint32_t number = 0;  // 1, 2, ... among the sheets
+  size_t section = 0;          // index among all sections, from 0
+  uint32_t number = 0;         // 1, 2, ... among the sheets
+  int32_t notebookIndex = -1;  // the notebook's index of the sheet; -1 unknown
   std::string name;
   uint32_t firstColumn = 0;                 // the first column shown
   std::vector<qpwhost::DocColumn> columns;  // shown, up to the last with a non-blank cell
@@ -27,6 +28,7 @@ struct GraphListing {
   uint32_t number = 0;
   std::string name;
   qpwhost::Drawing drawing;
+  qpwhost::GraphDescription description;
 };
 
 struct SectionListing {

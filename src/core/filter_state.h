@@ -273,6 +273,45 @@ static_assert(sizeof(SectionData) == QPW_SECTION_DATA_SIZE, "SectionData is 2864
 static_assert(offsetof(SectionData, sectionType) == 4, "sectionType follows a u32");
 static_assert(offsetof(FilterStateFields, section) == QPW_SECTION_DATA_OFFSET,
               "SectionData follows SaveData");
+static_assert(offsetof(SaveData, sheetIndex) == QPW_SAVE_SHEET_INDEX, "SaveData sheetIndex");
+// The graph fields of SectionData that the public header names.
+constexpr size_t kGraphAt = offsetof(SectionData, graph);
+static_assert(offsetof(SectionData, sectionType) == QPW_SD_SECTION_TYPE &&
+                  kGraphAt + offsetof(GraphSection, graphName) == QPW_SD_GRAPH_NAME &&
+                  kGraphAt + offsetof(GraphSection, seriesCount) == QPW_SD_SERIES_COUNT &&
+                  kGraphAt + offsetof(GraphSection, categoryCount) == QPW_SD_CATEGORY_COUNT &&
+                  kGraphAt + offsetof(GraphSection, dataSheet) == QPW_SD_DATA_SHEET &&
+                  kGraphAt + offsetof(GraphSection, legendTextMax) == QPW_SD_LEGEND_TEXT_MAX &&
+                  kGraphAt + offsetof(GraphSection, graphType) == QPW_SD_GRAPH_TYPE &&
+                  kGraphAt + offsetof(GraphSection, pieLabelMode) == QPW_SD_PIE_LABEL_MODE &&
+                  kGraphAt + offsetof(GraphSection, autoScale) == QPW_SD_AUTO_SCALE &&
+                  kGraphAt + offsetof(GraphSection, scaleExp) == QPW_SD_SCALE_EXP &&
+                  kGraphAt + offsetof(GraphSection, axisMax) == QPW_SD_AXIS_MAX &&
+                  kGraphAt + offsetof(GraphSection, axisMin) == QPW_SD_AXIS_MIN &&
+                  kGraphAt + offsetof(GraphSection, tickStep) == QPW_SD_TICK_STEP &&
+                  kGraphAt + offsetof(GraphSection, plotRect) == QPW_SD_PLOT_RECT &&
+                  kGraphAt + offsetof(GraphSection, legendRect) == QPW_SD_LEGEND_RECT &&
+                  kGraphAt + offsetof(GraphSection, mainTitle) == QPW_SD_MAIN_TITLE &&
+                  kGraphAt + offsetof(GraphSection, subTitle) == QPW_SD_SUB_TITLE &&
+                  kGraphAt + offsetof(GraphSection, xTitle) == QPW_SD_X_TITLE &&
+                  kGraphAt + offsetof(GraphSection, yTitle) == QPW_SD_Y_TITLE &&
+                  sizeof(TextBlock) == QPW_SD_TITLE_SIZE &&
+                  offsetof(TextBlock, text) == QPW_SD_TITLE_TEXT &&
+                  kGraphAt + offsetof(GraphSection, series) == QPW_SD_SERIES &&
+                  kGraphAt + offsetof(GraphSection, categoryLabels) == QPW_SD_CATEGORY_LABELS &&
+                  kGraphAt + offsetof(GraphSection, legendLabels) == QPW_SD_LEGEND_LABELS &&
+                  kLabelSize == QPW_SD_LABEL_SIZE,
+              "graph fields of SectionData");
+static_assert(sizeof(SeriesRec) == QPW_SD_SERIES_SIZE &&
+                  offsetof(SeriesRec, rangeFirstRow) == QPW_SD_SERIES_FIRST_ROW &&
+                  offsetof(SeriesRec, rangeFirstCol) == QPW_SD_SERIES_FIRST_COL &&
+                  offsetof(SeriesRec, rangeSheet) == QPW_SD_SERIES_SHEET &&
+                  offsetof(SeriesRec, rangeLastRow) == QPW_SD_SERIES_LAST_ROW &&
+                  offsetof(SeriesRec, rangeLastCol) == QPW_SD_SERIES_LAST_COL &&
+                  offsetof(SeriesRec, edgeColour) == QPW_SD_SERIES_EDGE_COLOUR &&
+                  offsetof(SeriesRec, fillColour) == QPW_SD_SERIES_FILL_COLOUR &&
+                  offsetof(SeriesRec, fillPattern) == QPW_SD_SERIES_FILL_PATTERN,
+              "series record fields");
 static_assert(sizeof(ColumnCursor) == 6, "a column cursor is a u32 position and a u16 row");
 static_assert(sizeof(FilterState) == QPW_FILTER_STATE_SIZE, "FilterState size");
 static_assert(sizeof(void *) != 4 || sizeof(FilterState) == 10696,

@@ -92,11 +92,15 @@ TEST(Sections, ListedAndPicked) {
             "2  sheet  Dates & Times  (A1:C18, 54 cells)\n"
             "3  sheet  Sheet C  (A1:C15, 43 cells)\n"
             "4  sheet  Sales  (A1:E4, 20 cells)\n"
-            "5  graph  Sales by region\n"
-            "6  graph  Total sales\n"
-            "7  graph  Sales trend\n"
-            "8  graph  Sales volume\n"
-            "9  graph  North by quarter\n");
+            "5  graph  Sales by region  (bar, 3 series: North Sales!B2:E2, South Sales!B3:E3, "
+            "West Sales!B4:E4)\n"
+            "6  graph  Total sales  (stacked bar, 3 series: North Sales!B2:E2, South "
+            "Sales!B3:E3, West Sales!B4:E4)\n"
+            "7  graph  Sales trend  (line with markers, 3 series: North Sales!B2:E2, South "
+            "Sales!B3:E3, West Sales!B4:E4)\n"
+            "8  graph  Sales volume  (area, 3 series: North Sales!B2:E2, South Sales!B3:E3, "
+            "West Sales!B4:E4)\n"
+            "9  graph  North by quarter  (pie, 1 series: Q1 2024 Sales!B2:E2)\n");
   ProgramRun picked =
       RunQpwview({"--sheet", "sales", "--sheet", "3", "--graph", "Total sales", kSample});
   EXPECT_EQ(picked.exitCode, 0);
