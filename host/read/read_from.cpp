@@ -88,6 +88,21 @@ ReadStatus StatusOfReading(const ReadResult &r) {
   return !o.sectionFault.empty() || cut ? ReadStatus::kIncomplete : ReadStatus::kComplete;
 }
 
+// How the file changed while it was read, or "": a read that ended short of
+// the size it had at the start (it was cut), or another size or modification
+// time at the end.
+std::string ChangeWhileRead(const FdFile &file, const FileStamp &before, const FileStamp &after) {
+  if (file.cut) {
+    return "the notebook ends at byte " + std::to_string(file.cutAt) +
+           ": the file was cut while it was read (it had " + Count(before.size, "byte") + ")";
+  }
+  if (before != after) {
+    return "the file changed while it was read (" + Count(before.size, "byte") +
+           " when the reading began, " + Count(after.size, "byte") + " at its end)";
+  }
+  return {};
+}
+
 // The library's reading of the open file into the writers.
 ReadOutcome ReadHost(const FilterApi &api, HostFile *host, const ReadOptions &options,
                      const ReadResult &r, const std::vector<Writer *> &writers) {
@@ -164,6 +179,7 @@ ReadResult ReadChecked(const FilterApi &api, const Source &source, const ReadOpt
     records = CheckRecordsBeside(source);
   }
   std::string readError;
+  std::string changed;  // how the file changed while it was read ("" if it did not)
   if (source.bytes != nullptr) {
     MemoryFile made = MakeMemoryFile(source.bytes->data(), source.bytes->size());
     MemoryFile *file = source.memory != nullptr ? source.memory : &made;
@@ -177,9 +193,12 @@ ReadResult ReadChecked(const FilterApi &api, const Source &source, const ReadOpt
       readError = FdFileError(file);
     }
     if (file.fd >= 0) {
-      r.bytes = FdFileSize(file);
+      const FileStamp before = StampOfFd(file.fd);
+      r.bytes = before.size;
+      file.expectedSize = before.size;
       r.outcome = ReadHost(api, &file.host, options, r, writers);
       readError = FdFileError(file);
+      changed = ChangeWhileRead(file, before, StampOfFd(file.fd));
       if (source.fd < 0) {
         CloseFdFile(&file);
       }
@@ -187,17 +206,26 @@ ReadResult ReadChecked(const FilterApi &api, const Source &source, const ReadOpt
   }
   if (records.valid()) {
     r.check = records.get();
-    if (!Readable(r.check)) {
-      Fail(StatusOfCheck(r.check), r.check.cause, &r);
-      return r;
-    }
   }
-  if (!readError.empty()) {
+  if (records.valid() && !Readable(r.check)) {
+    Fail(StatusOfCheck(r.check), r.check.cause, &r);
+  } else if (!readError.empty()) {
     Fail(ReadStatus::kUnreadable, readError, &r);
-    return r;
-  }
-  if (!r.outcome.opened) {
+  } else if (!r.outcome.opened) {
     Fail(ReadStatus::kRefused, r.outcome.refusal, &r);
+    return r;
+  } else if (!changed.empty() && StatusOfReading(r) == ReadStatus::kComplete) {
+    Fail(ReadStatus::kIncomplete, changed, &r);
+  }
+  if (r.status != ReadStatus::kComplete) {
+    // A reading that failed ends every form as one that ended early.
+    r.end.complete = false;
+    r.end.reason = r.message;
+    if (r.outcome.opened) {
+      if (std::string failure = EndNotebook(r.end, writers); !failure.empty()) {
+        SetOutputFailed(failure, &r);
+      }
+    }
     return r;
   }
   r.status = StatusOfReading(r);

@@ -48,6 +48,13 @@ int32_t Read(HostFile *hostFile, void *dest, uint32_t wanted, uint32_t *got) {
     total += static_cast<uint32_t>(n);
   }
   *got = total;
+  if (total < wanted && file->expectedSize != 0 && !file->cut) {
+    const off_t at = ::lseek(file->fd, 0, SEEK_CUR);
+    if (at >= 0 && static_cast<uint64_t>(at) < file->expectedSize) {
+      file->cut = true;
+      file->cutAt = static_cast<uint64_t>(at);
+    }
+  }
   return 0;
 }
 
@@ -111,6 +118,18 @@ void CloseFdFile(FdFile *file) {
     ::close(file->fd);
     file->fd = -1;
   }
+}
+
+FileStamp StampOfFd(int fd) {
+  FileStamp stamp;
+  struct stat st;
+  if (fd >= 0 && fstat(fd, &st) == 0) {
+    stamp.known = true;
+    stamp.size = static_cast<uint64_t>(st.st_size);
+    stamp.seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    stamp.nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+  }
+  return stamp;
 }
 
 uint64_t FdFileSize(const FdFile &file) {

@@ -15,7 +15,29 @@ struct FdFile {
   int fd;              // -1 when not open
   int lastErrno;       // errno of the last failed operation, 0 if none failed
   const char *lastOp;  // "open", "read", "seek" or "tell" of that failure
+  // The size the file had when its reading began (0: not known). A read that
+  // ends short of it found the file cut while it was read: where is kept.
+  uint64_t expectedSize;
+  bool cut;
+  uint64_t cutAt;  // the position where that read ended
 };
+
+// What tells a file that changed from the one that was there: its size and
+// modification time.
+struct FileStamp {
+  bool known = false;
+  uint64_t size = 0;
+  int64_t seconds = 0;
+  int64_t nanoseconds = 0;
+  bool operator==(const FileStamp &o) const {
+    return known == o.known && size == o.size && seconds == o.seconds &&
+           nanoseconds == o.nanoseconds;
+  }
+  bool operator!=(const FileStamp &o) const { return !(*this == o); }
+};
+
+// The stamp of the file open on `fd` (known false when it cannot be told).
+FileStamp StampOfFd(int fd);
 
 // Opens `path` read-only into *file. On failure returns false, leaves
 // file->fd at -1 and stores "<path>: <cause>" in *error.

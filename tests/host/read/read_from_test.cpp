@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "builder/notebook_builder.h"
+#include "host/write/writers.h"
 #include "qpwfilter.h"
 #include "run_qpwview.h"
 
@@ -144,6 +146,91 @@ TEST(ReadFrom, FilesByPathAndDescriptor) {
   EXPECT_EQ(r.outcome.cells, 2u);
   EXPECT_EQ(r.bytes, TwoCells().size());
   EXPECT_TRUE(writer.end.complete);
+}
+
+// Three sheets of 20,000 cells each: more than the library keeps of a file.
+std::vector<uint8_t> ThreeLargeSheets() {
+  qpwb::NotebookBuilder nb;
+  nb.Header();
+  for (uint8_t s = 0; s < 3; ++s) {
+    qpwb::Sheet sheet{s, "", {}};
+    for (uint16_t row = 0; row < 2000; ++row) {
+      for (uint8_t col = 0; col < 10; ++col) {
+        sheet.cells.push_back(qpwb::Float(col, row, row * 0.5 + col));
+      }
+    }
+    nb.AddSheet(sheet);
+  }
+  nb.Trailer().Eof();
+  return nb.Bytes();
+}
+
+// Acts on the notebook's file when the reading reaches its second sheet:
+// cuts the file to nothing, or makes every later read of it fail.
+class Saboteur : public Writer {
+ public:
+  enum Act { kCut, kFailReads };
+  Saboteur(int fd, Act act) : fd_(fd), act_(act) {}
+  void BeginSheet(const SheetInfo &s) override {
+    if (s.number != 2) {
+      return;
+    }
+    if (act_ == kCut) {
+      ASSERT_EQ(ftruncate(fd_, 0), 0);
+      return;
+    }
+    const int folder = open("/", O_RDONLY | O_DIRECTORY);  // reads of it fail
+    ASSERT_GE(folder, 0);
+    ASSERT_GE(dup2(folder, fd_), 0);
+    close(folder);
+  }
+
+ private:
+  int fd_;
+  Act act_;
+};
+
+// A notebook cut while it is read, or whose reads start failing, is never
+// read whole, and every form is closed as one that ended early.
+TEST(ReadFrom, ANotebookThatChangesOrFailsUnderTheReader) {
+  const std::vector<uint8_t> notebook = ThreeLargeSheets();
+  const std::string path = MakeTempDir() + "/nb.qpw";
+  struct Case {
+    Saboteur::Act act;
+    ReadStatus status;
+    std::string cause;
+  } const kCases[] = {
+      {Saboteur::kCut, ReadStatus::kIncomplete, "incomplete: the notebook ends at byte "},
+      {Saboteur::kFailReads, ReadStatus::kUnreadable, "read failed: Is a directory"},
+  };
+  for (const Case &c : kCases) {
+    for (const char *form : {"text", "csv", "json", "cells", "html"}) {
+      SCOPED_TRACE(std::string(form) + (c.act == Saboteur::kCut ? ", cut" : ", failing reads"));
+      WriteFileBytes(path, notebook);
+      const int fd = open(path.c_str(), O_RDWR);
+      ASSERT_GE(fd, 0);
+      std::ostringstream out;
+      std::unique_ptr<Writer> writer = FindStreamForm(form)->make(out);
+      Saboteur saboteur(fd, c.act);
+      EndWriter end;
+      const ReadResult r = ReadFrom(FilterApiFromGetRtns(&PxGetRtns), Source::Descriptor(fd, "nb"),
+                                    {}, {writer.get(), &saboteur, &end});
+      close(fd);
+      EXPECT_EQ(r.status, c.status) << r.message;
+      EXPECT_EQ(r.message.rfind("nb: " + c.cause, 0), 0u) << r.message;
+      EXPECT_TRUE(end.ended);
+      EXPECT_FALSE(end.end.complete);
+      EXPECT_EQ(end.end.reason, r.message);
+      const std::string text = out.str();
+      if (std::string(form) == "json") {
+        EXPECT_NE(text.find("\n  \"complete\": false,\n  \"incomplete\": "), std::string::npos);
+        EXPECT_EQ(text.substr(text.size() - 3), "\n}\n");
+      } else if (std::string(form) == "html") {
+        EXPECT_NE(text.find("<p class=\"incomplete\">Incomplete: nb: "), std::string::npos);
+        EXPECT_EQ(text.substr(text.size() - 8), "</html>\n");
+      }
+    }
+  }
 }
 
 }  // namespace
