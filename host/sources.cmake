@@ -41,6 +41,7 @@ set(QPW_HOST_PORTABLE_SOURCES
     write/svg_output.cpp
     write/svg_style.cpp
     write/svg_writer.cpp
+    write/forms.cpp
     write/text_writer.cpp
     write/writers.cpp
     write/xlsx_formats.cpp
@@ -71,6 +72,13 @@ set(QPW_HOST_PNG_SOURCES
 set(QPW_HOST_XLSX_SOURCES
     write/xlsx_writer.cpp)
 
+# In their place where their libraries are not found: writers that fail,
+# saying so.
+set(QPW_HOST_NO_PNG_SOURCES
+    write/png_unbuilt.cpp)
+set(QPW_HOST_NO_XLSX_SOURCES
+    write/xlsx_unbuilt.cpp)
+
 # The command line but its main(), which the tests link too.
 set(QPW_CLI_SOURCES
     cli/job_runner.cpp
@@ -83,7 +91,7 @@ set(QPW_CLI_SOURCES
     cli/spill_buffer.cpp
     cli/tree_walk.cpp)
 
-foreach(group PORTABLE NATIVE PNG XLSX)
+foreach(group PORTABLE NATIVE PNG XLSX NO_PNG NO_XLSX)
   list(TRANSFORM QPW_HOST_${group}_SOURCES PREPEND ${QPW_HOST_DIR}/)
 endforeach()
 list(TRANSFORM QPW_CLI_SOURCES PREPEND ${QPW_HOST_DIR}/)

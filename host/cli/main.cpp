@@ -180,11 +180,11 @@ int CheckResumeOf(const Options &o, const Input &in, const FilterApi &api, uint3
 
 // The writers the options ask for, and the files they write to.
 struct Outputs {
+  // Destroyed after the writers that write to them.
+  std::vector<std::unique_ptr<std::ofstream>> files;
   std::vector<std::unique_ptr<Writer>> owned;
   // Destroyed before the writers it passes on to.
   std::unique_ptr<Writer> background;
-  std::ofstream htmlFile;
-  std::ofstream xlsxFile;
   std::vector<Writer *> writers;
   std::unique_ptr<SectionSelection> selection;
 };
@@ -205,7 +205,7 @@ std::string DirectoryOf(const std::string &dir, const Input &in, bool several) {
 // start threads of their own and end the program when they cannot (as under
 // a cap on memory, which every thread's stack and heap count against).
 bool ReadsOnThreads(const Options &o) {
-  return std::thread::hardware_concurrency() > 1 && o.pngDir.empty() && o.xlsxFile.empty();
+  return std::thread::hardware_concurrency() > 1 && !DrawsPictures(o);
 }
 
 std::string BuildOutputs(const Options &o, const Input &in, bool several,
@@ -218,38 +218,28 @@ std::string BuildOutputs(const Options &o, const Input &in, bool several,
     add(MakeTraceWriter(std::cout));
     return {};
   }
-  if (!o.svgDir.empty()) {
-    add(MakeSvgFilesWriter(DirectoryOf(o.svgDir, in, several)));
-  }
-  if (!o.htmlFile.empty()) {
-    out->htmlFile.open(o.htmlFile, std::ios::binary | std::ios::trunc);
-    if (!out->htmlFile) {
-      return o.htmlFile + ": cannot be written";
+  FormSettings settings;
+  settings.pngScale = o.pngScale;
+  bool stdoutTaken = false;
+  for (const FormOutput &output : o.outputs) {
+    const OutputForm &f = *output.form;
+    if (f.place == FormPlace::kFolder) {
+      add(f.folder(DirectoryOf(output.path, in, several), settings));
+    } else if (f.dashIsStdout && output.path == "-") {
+      add(f.stream(std::cout, settings));
+      stdoutTaken = true;
+    } else {
+      out->files.push_back(
+          std::make_unique<std::ofstream>(output.path, std::ios::binary | std::ios::trunc));
+      if (!*out->files.back()) {
+        return output.path + ": cannot be written";
+      }
+      add(f.stream(*out->files.back(), settings));
     }
-    add(MakeHtmlWriter(out->htmlFile));
   }
-#ifdef QPW_HAVE_PNG
-  if (!o.pngDir.empty()) {
-    add(MakePngFilesWriter(DirectoryOf(o.pngDir, in, several), o.pngScale));
-  }
-#endif
-#ifdef QPW_HAVE_XLSX
-  if (o.xlsxFile == "-") {
-    add(MakeXlsxWriter(std::cout, o.pngScale));
-  } else if (!o.xlsxFile.empty()) {
-    out->xlsxFile.open(o.xlsxFile, std::ios::binary | std::ios::trunc);
-    if (!out->xlsxFile) {
-      return o.xlsxFile + ": cannot be written";
-    }
-    add(MakeXlsxWriter(out->xlsxFile, o.pngScale));
-  }
-#endif
-  if (o.xlsxFile == "-") {
-    // stdout holds the workbook.
-  } else {
-    add(o.form == "csv" && !o.outputDir.empty()
-            ? MakeCsvFilesWriter(DirectoryOf(o.outputDir, in, several))
-            : FindStreamForm(o.form)->make(std::cout));
+  if (!stdoutTaken) {
+    add(o.outputDir.empty() ? o.form->stream(std::cout, settings)
+                            : o.form->folder(DirectoryOf(o.outputDir, in, several), settings));
     // A streamed form writes on a thread of its own while the reading goes on.
     Writer *form = out->writers.back();
     if (!form->NeedsMeasure() && !form->SeesCalls() && ReadsOnThreads(o)) {
@@ -330,11 +320,13 @@ int Finish(const Options &o, const Input &in, ReadResult *r, const Outputs &outp
   if (r->status != ReadStatus::kComplete) {
     return Fail(ExitCodeOf(r->status), r->message);
   }
-  if (notes && !o.svgDir.empty() && r->outcome.graphs == 0) {
-    std::cerr << "qpwview: " << in.name << ": the notebook has no graph sections; --svg "
-              << o.svgDir << " has no picture of it\n";
+  for (const FormOutput &output : o.outputs) {
+    if (notes && output.form->graphsOnly && r->outcome.graphs == 0) {
+      std::cerr << "qpwview: " << in.name << ": the notebook has no graph sections; "
+                << output.form->option << " " << output.path << " has no picture of it\n";
+    }
   }
-  if (notes && o.form == "csv" && o.outputDir.empty() && !outputs.selection &&
+  if (notes && o.form->firstSheetOnly && o.outputDir.empty() && !outputs.selection &&
       r->outcome.sheets > 1) {
     std::cerr << "qpwview: " << in.name << ": " << r->outcome.sheets
               << " sheets; stdout holds the first only (--output DIR writes them all, "
@@ -346,7 +338,7 @@ int Finish(const Options &o, const Input &in, ReadResult *r, const Outputs &outp
 // The line before each notebook's output when several share stdout, after a
 // blank line from the second on; CSV ends its lines with CRLF.
 void Heading(const Input &in, const Options &o, size_t *headings) {
-  const char *end = o.form == "csv" && !o.list ? "\r\n" : "\n";
+  const char *end = o.list ? "\n" : o.form->lineEnd;
   std::cout << (*headings == 0 ? "" : end) << "==> " << PlainText(in.name) << " <==" << end;
   ++*headings;
 }
@@ -415,8 +407,7 @@ int ViewOne(const Options &o, const Input &in, const FilterApi &api, bool severa
       !error.empty()) {
     return Fail(kExitFile, error);
   }
-  const bool headed =
-      several && !o.trace && o.outputDir.empty() && (o.form == "text" || o.form == "csv");
+  const bool headed = several && !o.trace && o.outputDir.empty() && o.form->headed;
   if (headed) {
     Heading(in, o, headings);
   }

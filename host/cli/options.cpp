@@ -97,24 +97,66 @@ std::optional<double> ParseScale(const std::string &text) {
   return scale;
 }
 
-// The forms a build may lack, and what it was built without.
-bool CheckBuilt(const Options &o, std::string *error) {
-#ifndef QPW_HAVE_XLSX
-  if (!o.xlsxFile.empty()) {
-    return Fail(error,
-                "--xlsx is not available: this qpwview was built without libxlsxwriter or "
-                "librsvg (install them and build again)");
+// The option of a form, with what it names: "--svg DIR".
+std::string OptionOf(const OutputForm &f) {
+  return std::string(f.option) + (f.place == FormPlace::kFolder ? " DIR" : " FILE");
+}
+
+// The options of the forms that pass `pick`, joined by `word`: "--png DIR or
+// --xlsx FILE".
+std::string OptionList(bool (*pick)(const OutputForm &), const char *word) {
+  std::string list;
+  for (const OutputForm &f : OutputForms()) {
+    if (f.option != nullptr && pick(f)) {
+      list += (list.empty() ? "" : std::string(" ") + word + " ") + OptionOf(f);
+    }
   }
-#endif
-#ifndef QPW_HAVE_PNG
-  if (!o.pngDir.empty()) {
-    return Fail(error,
-                "--png is not available: this qpwview was built without librsvg and cairo "
-                "(install them and build again)");
+  return list;
+}
+
+bool Scaled(const OutputForm &f) {
+  return f.scaled;
+}
+
+bool OnStdout(const OutputForm &f) {
+  return f.onStdout;
+}
+
+bool InFolderOnStdout(const OutputForm &f) {
+  return f.onStdout && f.folder != nullptr;
+}
+
+// The checks of the forms written besides stdout.
+bool CheckOutputs(const Options &o, std::string *error) {
+  const bool reading = !o.trace && !o.checkResume && !o.list;
+  bool scaled = false;
+  for (const FormOutput &out : o.outputs) {
+    const OutputForm &f = *out.form;
+    if (!FormBuilt(f)) {
+      return Fail(error, std::string(f.option) +
+                             " is not available: this qpwview was built without " + f.needs +
+                             " (install them and build again)");
+    }
+    scaled = scaled || f.scaled;
+    if (!reading) {
+      return Fail(error, OptionOf(f) +
+                             " writes what a reading shows; leave out --trace, --check-resume "
+                             "and --list");
+    }
+    if (f.dashIsStdout && out.path == "-" && o.formGiven) {
+      return Fail(error,
+                  std::string(f.option) + " - writes " + f.what + " to stdout; leave out --format");
+    }
+    if (f.place == FormPlace::kFile && o.notebooks.size() > 1) {
+      return Fail(error, OptionOf(f) + " takes one notebook");
+    }
   }
-#endif
-  (void)o;
-  (void)error;
+  if (o.pngScaleGiven && !scaled) {
+    return Fail(error, "--png-scale goes with " + OptionList(Scaled, "or"));
+  }
+  if (!o.outputDir.empty() && (o.form->folder == nullptr || !o.formGiven)) {
+    return Fail(error, "--output DIR goes with --format " + FormList(InFolderOnStdout));
+  }
   return true;
 }
 
@@ -122,22 +164,8 @@ bool CheckCombination(const Options &o, std::string *error) {
   if (o.help || o.version) {
     return true;
   }
-  if (!CheckBuilt(o, error)) {
+  if (!CheckOutputs(o, error)) {
     return false;
-  }
-  if (o.pngScaleGiven && o.pngDir.empty() && o.xlsxFile.empty()) {
-    return Fail(error, "--png-scale goes with --png DIR or --xlsx FILE");
-  }
-  if ((!o.pngDir.empty() || !o.xlsxFile.empty()) && (o.trace || o.checkResume || o.list)) {
-    return Fail(error,
-                "--png and --xlsx write what a reading shows; leave out --trace, --check-resume "
-                "and --list");
-  }
-  if (o.xlsxFile == "-" && o.formGiven) {
-    return Fail(error, "--xlsx - writes the workbook to stdout; leave out --format");
-  }
-  if (!o.xlsxFile.empty() && o.notebooks.size() > 1) {
-    return Fail(error, "--xlsx FILE takes one notebook");
   }
   if (o.notebooks.empty()) {
     return Fail(error, "no notebook given");
@@ -162,25 +190,14 @@ bool CheckCombination(const Options &o, std::string *error) {
                 "--trace, --check-resume, --list and --format each choose what goes to stdout; "
                 "give one of them");
   }
-  if (!o.outputDir.empty() && (o.form != "csv" || !o.formGiven)) {
-    return Fail(error, "--output DIR goes with --format csv");
-  }
-  if (!o.svgDir.empty() && (o.trace || o.checkResume || o.list)) {
-    return Fail(error,
-                "--svg DIR draws the graphs of a reading; leave out --trace, --check-resume and "
-                "--list");
-  }
   const bool picks = !o.sheets.empty() || !o.graphs.empty();
-  if ((o.trace || o.checkResume || o.list) && (picks || !o.htmlFile.empty())) {
+  if ((o.trace || o.checkResume || o.list) && picks) {
     return Fail(error,
-                "--sheet, --graph and --html go with the document forms, not with --trace, "
+                "--sheet and --graph go with the document forms, not with --trace, "
                 "--check-resume or --list");
   }
   if (o.checkResume && o.pause != 0) {
     return Fail(error, "--check-resume chooses its own pauses; leave out --pause");
-  }
-  if (!o.htmlFile.empty() && o.notebooks.size() > 1) {
-    return Fail(error, "--html FILE takes one notebook");
   }
   const auto stdinCount = std::count(o.notebooks.begin(), o.notebooks.end(), "-");
   if (o.checkResume && stdinCount != 0) {
@@ -195,11 +212,7 @@ bool CheckCombination(const Options &o, std::string *error) {
 enum LongOnly {
   kFormat = 256,
   kOutput,
-  kHtml,
-  kSvg,
-  kPng,
   kPngScale,
-  kXlsx,
   kTrace,
   kColumns,
   kPause,
@@ -213,34 +226,63 @@ enum LongOnly {
   kEncoding,
   kList,
   kWide,
-  kVersion
+  kVersion,
+  kFormOption  // + the form's index in the forms table
 };
 
-const struct option kLongOptions[] = {{"format", required_argument, nullptr, kFormat},
-                                      {"output", required_argument, nullptr, kOutput},
-                                      {"html", required_argument, nullptr, kHtml},
-                                      {"svg", required_argument, nullptr, kSvg},
-                                      {"png", required_argument, nullptr, kPng},
-                                      {"png-scale", required_argument, nullptr, kPngScale},
-                                      {"xlsx", required_argument, nullptr, kXlsx},
-                                      {"trace", no_argument, nullptr, kTrace},
-                                      {"columns", required_argument, nullptr, kColumns},
-                                      {"pause", required_argument, nullptr, kPause},
-                                      {"check-resume", no_argument, nullptr, kCheckResume},
-                                      {"strict", no_argument, nullptr, kStrict},
-                                      {"id", required_argument, nullptr, kId},
-                                      {"library", required_argument, nullptr, kLibrary},
-                                      {"sheet", required_argument, nullptr, kSheet},
-                                      {"graph", required_argument, nullptr, kGraph},
-                                      {"values", required_argument, nullptr, kValues},
-                                      {"encoding", required_argument, nullptr, kEncoding},
-                                      {"list", no_argument, nullptr, kList},
-                                      {"wide", no_argument, nullptr, kWide},
-                                      {"quiet", no_argument, nullptr, 'q'},
-                                      {"verbose", no_argument, nullptr, 'v'},
-                                      {"help", no_argument, nullptr, 'h'},
-                                      {"version", no_argument, nullptr, kVersion},
-                                      {nullptr, 0, nullptr, 0}};
+// The options: those of the forms' table after the others.
+std::vector<struct option> LongOptions() {
+  std::vector<struct option> options = {{"format", required_argument, nullptr, kFormat},
+                                        {"output", required_argument, nullptr, kOutput},
+                                        {"png-scale", required_argument, nullptr, kPngScale},
+                                        {"trace", no_argument, nullptr, kTrace},
+                                        {"columns", required_argument, nullptr, kColumns},
+                                        {"pause", required_argument, nullptr, kPause},
+                                        {"check-resume", no_argument, nullptr, kCheckResume},
+                                        {"strict", no_argument, nullptr, kStrict},
+                                        {"id", required_argument, nullptr, kId},
+                                        {"library", required_argument, nullptr, kLibrary},
+                                        {"sheet", required_argument, nullptr, kSheet},
+                                        {"graph", required_argument, nullptr, kGraph},
+                                        {"values", required_argument, nullptr, kValues},
+                                        {"encoding", required_argument, nullptr, kEncoding},
+                                        {"list", no_argument, nullptr, kList},
+                                        {"wide", no_argument, nullptr, kWide},
+                                        {"quiet", no_argument, nullptr, 'q'},
+                                        {"verbose", no_argument, nullptr, 'v'},
+                                        {"help", no_argument, nullptr, 'h'},
+                                        {"version", no_argument, nullptr, kVersion}};
+  const std::vector<OutputForm> &forms = OutputForms();
+  for (size_t i = 0; i < forms.size(); ++i) {
+    if (forms[i].option != nullptr) {
+      options.push_back(
+          {forms[i].option + 2, required_argument, nullptr, kFormOption + static_cast<int>(i)});
+    }
+  }
+  options.push_back({nullptr, 0, nullptr, 0});
+  return options;
+}
+
+// The option of form number `index` in the table, with its value.
+bool ApplyFormOption(size_t index, const std::string &value, Options *o, std::string *error) {
+  const OutputForm &f = OutputForms()[index];
+  if (value.empty()) {
+    return Fail(error, std::string(f.option) + " takes a " +
+                           (f.place == FormPlace::kFolder ? "folder" : "file") + " name" +
+                           (f.dashIsStdout ? ", or - for stdout" : ""));
+  }
+  // Given again, the last one holds; the outputs stay in the table's order.
+  auto at = std::find_if(o->outputs.begin(), o->outputs.end(),
+                         [&f](const FormOutput &out) { return out.form == &f; });
+  if (at != o->outputs.end()) {
+    at->path = value;
+    return true;
+  }
+  at = std::find_if(o->outputs.begin(), o->outputs.end(),
+                    [&f](const FormOutput &out) { return out.form > &f; });
+  o->outputs.insert(at, FormOutput{&f, value});
+  return true;
+}
 
 bool ApplyNumberOption(int id, const std::string &value, Options *o, std::string *error) {
   if (id == kPause) {
@@ -262,24 +304,17 @@ bool ApplyNumberOption(int id, const std::string &value, Options *o, std::string
 // Applies one option with its value; false with *error on a wrong value.
 bool ApplyOption(int id, const std::string &value, Options *o, std::string *error) {
   switch (id) {
-    case kFormat:
-      if (FindStreamForm(value) == nullptr) {
-        return Fail(error, "--format takes text, csv, json, cells or html, not '" + value + "'");
+    case kFormat: {
+      const OutputForm *form = FindForm(value);
+      if (form == nullptr || !form->onStdout) {
+        return Fail(error, "--format takes " + FormList(OnStdout) + ", not '" + value + "'");
       }
-      o->form = value;
+      o->form = form;
       o->formGiven = true;
       return true;
+    }
     case kOutput:
       o->outputDir = value;
-      return true;
-    case kHtml:
-      o->htmlFile = value;
-      return true;
-    case kSvg:
-      o->svgDir = value;
-      return true;
-    case kPng:
-      o->pngDir = value;
       return true;
     case kPngScale: {
       const auto scale = ParseScale(value);
@@ -290,12 +325,6 @@ bool ApplyOption(int id, const std::string &value, Options *o, std::string *erro
       o->pngScaleGiven = true;
       return true;
     }
-    case kXlsx:
-      if (value.empty()) {
-        return Fail(error, "--xlsx takes a file name, or - for stdout");
-      }
-      o->xlsxFile = value;
-      return true;
     case kColumns:
       return ParseColumns(value, o) ||
              Fail(error, "--columns takes A:B (letters, or 0-based numbers), not '" + value + "'");
@@ -332,6 +361,9 @@ bool ApplyOption(int id, const std::string &value, Options *o, std::string *erro
     default:
       break;
   }
+  if (id >= kFormOption) {
+    return ApplyFormOption(static_cast<size_t>(id - kFormOption), value, o, error);
+  }
   bool *flag = id == kTrace         ? &o->trace
                : id == kCheckResume ? &o->checkResume
                : id == kStrict      ? &o->strict
@@ -359,10 +391,11 @@ bool ParseOptions(int argc, const char *const *argv, Options *o, std::string *er
   }
   array.push_back(nullptr);
   const int count = argc + 1;
+  const std::vector<struct option> longOptions = LongOptions();
   opterr = 0;
   optind = 0;  // the scan starts anew
   for (;;) {
-    const int id = getopt_long(count, array.data(), ":qvh", kLongOptions, nullptr);
+    const int id = getopt_long(count, array.data(), ":qvh", longOptions.data(), nullptr);
     if (id == -1) {
       break;
     }
@@ -387,26 +420,65 @@ bool ParseOptions(int argc, const char *const *argv, Options *o, std::string *er
   return CheckCombination(*o, error);
 }
 
-const char *UsageText() {
-  return "usage: qpwview [options] NOTEBOOK...\n"
-         "Shows notebooks of \"Quattro Pro for Windows\" (version 0x1001 or 0x1002),\n"
-         "each in turn; - reads one from standard input.\n"
-         "\n"
-         "  (no option)          every sheet as an aligned text table; graphs listed\n"
-         "  --format FORM        text, csv, json, cells or html on stdout (cells: JSON\n"
-         "                       Lines, one object for each non-blank cell)\n"
-         "  --output DIR         with --format csv: every sheet as DIR/sheet-NN.csv\n"
-         "                       (several notebooks: DIR/NAME/sheet-NN.csv)\n"
-         "  --html FILE          also write the HTML page to FILE\n"
-         "  --svg DIR            also write each graph as DIR/graph-NN.svg (NN from 01;\n"
-         "                       several notebooks: DIR/NAME/graph-NN.svg)\n"
-         "  --png DIR            also write each graph as DIR/graph-NN.png\n"
-         "  --png-scale N        the PNG pictures at N times their nominal size (0.25 to\n"
-         "                       8; default 2), in --png DIR and --xlsx FILE\n"
-         "  --xlsx FILE          also write the notebook as an xlsx workbook (- for\n"
-         "                       stdout): a worksheet for each sheet, numbers with their\n"
-         "                       number formats, dates as dates, formulas as their\n"
-         "                       results; a worksheet with the picture of each graph\n"
+namespace {
+
+// One entry of the usage text: the option, then its help from column 23,
+// each "\n" of it a line indented to that column.
+std::string UsageEntry(const std::string &option, const std::string &help) {
+  std::string entry = "  " + option;
+  entry += option.size() < 20 ? std::string(21 - option.size(), ' ') : "\n" + std::string(23, ' ');
+  for (char c : help) {
+    entry += c == '\n' ? "\n" + std::string(23, ' ') : std::string(1, c);
+  }
+  return entry + "\n";
+}
+
+// The usage of the forms' options: --format, --output and each form's own.
+std::string FormsUsage() {
+  std::string format = FormList(OnStdout) + " on stdout";
+  for (const OutputForm &f : OutputForms()) {
+    if (f.onStdout && f.note[0] != 0) {
+      format += std::string(" (") + f.note + ")";
+    }
+  }
+  std::string text = UsageEntry("--format FORM", format);
+  for (const OutputForm &f : OutputForms()) {
+    if (InFolderOnStdout(f)) {
+      text += UsageEntry("--output DIR", std::string("with --format ") + f.name + ": " + f.help);
+    }
+  }
+  // --png-scale after the first form it scales.
+  bool scaleShown = false;
+  for (const OutputForm &f : OutputForms()) {
+    if (f.option != nullptr) {
+      text += UsageEntry(OptionOf(f), f.help);
+    }
+    if (f.scaled && !scaleShown) {
+      text += UsageEntry("--png-scale N",
+                         "the PNG pictures at N times their nominal size (0.25 to\n8; default "
+                         "2), in " +
+                             OptionList(Scaled, "and"));
+      scaleShown = true;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+bool DrawsPictures(const Options &o) {
+  return std::any_of(o.outputs.begin(), o.outputs.end(),
+                     [](const FormOutput &out) { return out.form->draws; });
+}
+
+std::string UsageText() {
+  return std::string(
+             "usage: qpwview [options] NOTEBOOK...\n"
+             "Shows notebooks of \"Quattro Pro for Windows\" (version 0x1001 or 0x1002),\n"
+             "each in turn; - reads one from standard input.\n"
+             "\n"
+             "  (no option)          every sheet as an aligned text table; graphs listed\n") +
+         FormsUsage() +
          "  --sheet NAME|N       only the sheet of that name, or the Nth sheet (from 1);\n"
          "                       may be given more than once\n"
          "  --graph NAME|N       only that graph section, the same way (with --sheet:\n"

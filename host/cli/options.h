@@ -8,19 +8,23 @@
 
 #include "host/model/cells.h"
 #include "host/show/code_page.h"
+#include "host/write/forms.h"
 
 namespace qpwhost {
 
+// A form written besides stdout, by its option: the FILE or DIR it names.
+struct FormOutput {
+  const OutputForm *form = nullptr;
+  std::string path;  // "-": stdout, for a form whose option takes it
+};
+
 struct Options {
-  std::string form = "text";  // --format: a stream form's name
+  const OutputForm *form = &OutputForms().front();  // --format: the form on stdout
   bool formGiven = false;
-  std::string outputDir;  // --output DIR (CSV files)
-  std::string htmlFile;   // --html FILE
-  std::string svgDir;     // --svg DIR (one picture per graph section)
-  std::string pngDir;     // --png DIR (one PNG picture per graph section)
-  double pngScale = 2;    // --png-scale N: the PNG pictures at N x their nominal size
+  std::string outputDir;            // --output DIR: the --format form as files in DIR
+  std::vector<FormOutput> outputs;  // --html FILE, --svg DIR, ...: in the forms' order
+  double pngScale = 2;              // --png-scale N: pictures at N x their nominal size
   bool pngScaleGiven = false;
-  std::string xlsxFile;  // --xlsx FILE ("-": stdout)
   bool trace = false;
   bool columnsGiven = false;
   uint32_t firstColumn = 0;  // --columns A:B, the answer to question 1
@@ -51,6 +55,9 @@ bool ParseOptions(int argc, const char *const *argv, Options *options, std::stri
 std::optional<uint32_t> ParseColumn(const std::string &text);
 
 // The --help text.
-const char *UsageText();
+std::string UsageText();
+
+// Whether the options write a form that draws pictures.
+bool DrawsPictures(const Options &options);
 
 }  // namespace qpwhost

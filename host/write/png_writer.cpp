@@ -13,4 +13,8 @@ std::unique_ptr<Writer> MakePngFilesWriter(const std::string &dir, double scale)
               std::string *error) { return RenderPng(drawing, options, scale, png, error); });
 }
 
+bool PngFilesBuilt() {
+  return true;
+}
+
 }  // namespace qpwhost

@@ -2,20 +2,22 @@
 
 namespace qpwhost {
 
-const StreamForm kStreamForms[] = {{"text", MakeTextWriter},
-                                   {"csv", MakeCsvWriter},
-                                   {"json", MakeJsonWriter},
-                                   {"cells", MakeCellsWriter},
-                                   {"html", MakeHtmlWriter}};
-const size_t kStreamFormCount = sizeof kStreamForms / sizeof kStreamForms[0];
+namespace {
 
-const StreamForm *FindStreamForm(const std::string &name) {
-  for (const StreamForm &f : kStreamForms) {
-    if (name == f.name) {
-      return &f;
-    }
-  }
-  return nullptr;
+class UnbuiltWriter : public Writer {
+ public:
+  explicit UnbuiltWriter(std::string failure) : failure_(std::move(failure)) {}
+  bool NeedsShownText() const override { return false; }
+  std::string Failure() const override { return failure_; }
+
+ private:
+  std::string failure_;
+};
+
+}  // namespace
+
+std::unique_ptr<Writer> MakeUnbuiltWriter(const std::string &failure) {
+  return std::make_unique<UnbuiltWriter>(failure);
 }
 
 }  // namespace qpwhost

@@ -1,4 +1,4 @@
-// The output forms, one writer each, and the table that names them.
+// The output forms, one writer each (write/forms.h names them).
 #pragma once
 
 #include <memory>
@@ -45,26 +45,26 @@ std::unique_ptr<Writer> MakeSvgFilesWriter(const std::string &dir);
 
 // Each graph section as DIR/graph-NN.png (NN from 01, in section order), its
 // picture at `scale` times the nominal size; creates DIR when it is missing.
-// Built with librsvg and cairo (QPW_HAVE_PNG).
+// Drawn with librsvg and cairo: in a build without them, a writer whose
+// Failure() says so.
 std::unique_ptr<Writer> MakePngFilesWriter(const std::string &dir, double scale);
 
+// True when this build draws PNG pictures.
+bool PngFilesBuilt();
+
 // The notebook as an xlsx workbook: a worksheet for each section, graphs as
-// their pictures drawn at `pngScale`. Built with libxlsxwriter and the PNG
-// pictures (QPW_HAVE_XLSX).
+// their pictures drawn at `pngScale`. Made with libxlsxwriter and the PNG
+// pictures: in a build without them, a writer whose Failure() says so.
 std::unique_ptr<Writer> MakeXlsxWriter(std::ostream &out, double pngScale);
+
+// True when this build writes xlsx workbooks.
+bool XlsxBuilt();
+
+// A writer that writes nothing and fails with `failure`: a form this build
+// does not have.
+std::unique_ptr<Writer> MakeUnbuiltWriter(const std::string &failure);
 
 // Every host routine call as one JSON line.
 std::unique_ptr<Writer> MakeTraceWriter(std::ostream &out);
-
-// The forms that write one stream, by the name --format gives them.
-struct StreamForm {
-  const char *name;
-  std::unique_ptr<Writer> (*make)(std::ostream &out);
-};
-extern const StreamForm kStreamForms[];
-extern const size_t kStreamFormCount;
-
-// The form of that name, or nullptr.
-const StreamForm *FindStreamForm(const std::string &name);
 
 }  // namespace qpwhost

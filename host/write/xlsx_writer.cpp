@@ -339,4 +339,8 @@ std::unique_ptr<Writer> MakeXlsxWriter(std::ostream &out, double pngScale) {
   return std::make_unique<XlsxWriter>(out, pngScale);
 }
 
+bool XlsxBuilt() {
+  return true;
+}
+
 }  // namespace qpwhost

@@ -11,6 +11,15 @@ bool Parse(std::vector<const char *> args, Options *o, std::string *error) {
   return ParseOptions(static_cast<int>(args.size()), args.data(), o, error);
 }
 
+// The forms written besides stdout, as "name=path" in the options' order.
+std::vector<std::string> Outputs(const Options &o) {
+  std::vector<std::string> outputs;
+  for (const FormOutput &out : o.outputs) {
+    outputs.push_back(std::string(out.form->name) + "=" + out.path);
+  }
+  return outputs;
+}
+
 TEST(Options, Columns) {
   struct Case {
     const char *text;
@@ -38,9 +47,9 @@ TEST(Options, EveryOption) {
                      "--id", "1411", "--library", "lib.so", "--sheet", "2", "nb.qpw"},
                     &o, &error))
       << error;
-  EXPECT_EQ(o.form, "csv");
+  EXPECT_STREQ(o.form->name, "csv");
   EXPECT_EQ(o.outputDir, "out");
-  EXPECT_EQ(o.htmlFile, "p.html");
+  EXPECT_EQ(Outputs(o), std::vector<std::string>{"html=p.html"});
   EXPECT_EQ(o.firstColumn, 1u);
   EXPECT_EQ(o.lastColumn, 3u);
   EXPECT_EQ(o.fileId, 1411);
@@ -62,13 +71,14 @@ TEST(Options, EveryOption) {
       {"--xlsx", "b.xlsx", "--png", "pics", "--png-scale", "1.5", "--format", "json", "nb.qpw"}, &o,
       &error))
       << error;
-  EXPECT_EQ(o.xlsxFile, "b.xlsx");
-  EXPECT_EQ(o.pngDir, "pics");
+  EXPECT_EQ(Outputs(o), (std::vector<std::string>{"png=pics", "xlsx=b.xlsx"}));
   EXPECT_EQ(o.pngScale, 1.5);
 #endif
   ASSERT_TRUE(Parse({"--pause", "3", "nb.qpw"}, &o, &error));
   EXPECT_EQ(o.pause, 3u);
-  EXPECT_EQ(o.form, "text");
+  EXPECT_STREQ(o.form->name, "text");
+  ASSERT_TRUE(Parse({"--html", "a.html", "--svg", "d", "--html=b.html", "nb.qpw"}, &o, &error));
+  EXPECT_EQ(Outputs(o), (std::vector<std::string>{"html=b.html", "svg=d"}));
   ASSERT_TRUE(Parse({"--trace", "nb.qpw"}, &o, &error));
   EXPECT_TRUE(o.trace);
   ASSERT_TRUE(Parse({"--help"}, &o, &error));
@@ -86,12 +96,15 @@ TEST(Options, UsageErrorsNameTheCause) {
     {{"--pause", "x", "nb"}, "--pause takes a count of 1 or more, not 'x'"},
     {{"--svgs", "d", "nb"}, "unknown option --svgs"},
     {{"--svg", "d", "--trace", "nb"},
-     "--svg DIR draws the graphs of a reading; leave out --trace, --check-resume and "
-     "--list"},
+     "--svg DIR writes what a reading shows; leave out --trace, --check-resume and --list"},
+    {{"--svg", "", "nb"}, "--svg takes a folder name"},
     {{"--output", "d", "--format", "json", "nb"}, "--output DIR goes with --format csv"},
     {{"--trace", "--html", "p.html", "nb"},
-     "--sheet, --graph and --html go with the document forms, not with --trace, "
-     "--check-resume or --list"},
+     "--html FILE writes what a reading shows; leave out --trace, --check-resume and --list"},
+    {{"--list", "--sheet", "1", "nb"},
+     "--sheet and --graph go with the document forms, not with --trace, --check-resume or "
+     "--list"},
+    {{"--format", "svg", "nb"}, "--format takes text, csv, json, cells or html, not 'svg'"},
     {{"--columns", "C:A", "nb"}, "--columns: the range ends before it starts"},
     {{"--columns", "A:IW", "nb"}, "--columns: a sheet's columns end at IV (255)"},
     {{"--values", "exact", "nb"}, "--values takes shown or raw, not 'exact'"},
@@ -113,8 +126,8 @@ TEST(Options, UsageErrorsNameTheCause) {
     {{"--xlsx", "-", "--format", "json", "nb"},
      "--xlsx - writes the workbook to stdout; leave out --format"},
     {{"--png", "d", "--trace", "nb"},
-     "--png and --xlsx write what a reading shows; leave out --trace, --check-resume and "
-     "--list"},
+     "--png DIR writes what a reading shows; leave out --trace, --check-resume and --list"},
+    {{"--xlsx", "b.xlsx", "a", "b"}, "--xlsx FILE takes one notebook"},
 #endif
 #ifndef QPW_HAVE_XLSX
     {{"--xlsx", "out.xlsx", "nb"},

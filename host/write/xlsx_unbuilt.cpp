@@ -1,0 +1,15 @@
+// The xlsx workbook in a build without libxlsxwriter or the PNG pictures.
+#include "host/write/writers.h"
+
+namespace qpwhost {
+
+std::unique_ptr<Writer> MakeXlsxWriter(std::ostream &, double) {
+  return MakeUnbuiltWriter(
+      "xlsx workbooks are not available: this build has no libxlsxwriter or librsvg");
+}
+
+bool XlsxBuilt() {
+  return false;
+}
+
+}  // namespace qpwhost
