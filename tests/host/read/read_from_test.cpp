@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "builder/notebook_builder.h"
-#include "host/write/writers.h"
+#include "host/write/forms.h"
 #include "qpwfilter.h"
 #include "run_qpwview.h"
 
@@ -210,7 +210,7 @@ TEST(ReadFrom, ANotebookThatChangesOrFailsUnderTheReader) {
       const int fd = open(path.c_str(), O_RDWR);
       ASSERT_GE(fd, 0);
       std::ostringstream out;
-      std::unique_ptr<Writer> writer = FindStreamForm(form)->make(out);
+      std::unique_ptr<Writer> writer = FindForm(form)->stream(out, {});
       Saboteur saboteur(fd, c.act);
       EndWriter end;
       const ReadResult r = ReadFrom(FilterApiFromGetRtns(&PxGetRtns), Source::Descriptor(fd, "nb"),
