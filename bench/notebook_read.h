@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/session/memory_file.h"
+#include "host/file/memory_file.h"
 #include "qpwfilter.h"
 
 namespace qpwbench {

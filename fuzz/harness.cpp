@@ -8,7 +8,7 @@
 #include "core/byte_order.h"
 #include "fuzz/host_checks.h"
 #include "fuzz/resume_log.h"
-#include "host/session/memory_file.h"
+#include "host/file/memory_file.h"
 #include "qpwfilter.h"
 
 namespace qpwfuzz {

@@ -8,7 +8,7 @@
 #include "graph/lzw_decode.h"
 #include "graph/settings_apply.h"
 #include "graph/settings_decode.h"
-#include "host/session/memory_file.h"
+#include "host/file/memory_file.h"
 #include "input/local_file.h"
 #include "notebook/custom_format.h"
 #include "qpwfilter.h"

@@ -18,7 +18,7 @@
 #include "graph/lzw_decode.h"
 #include "graph/settings_decode.h"
 #include "graph/settings_layout.h"
-#include "host/session/memory_file.h"
+#include "host/file/memory_file.h"
 #include "host/session/session.h"
 
 namespace {

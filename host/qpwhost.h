@@ -15,14 +15,14 @@
 // and nothing holds a whole notebook.
 #pragma once
 
+#include "host/classify/file_check.h"
+#include "host/file/fd_file.h"
+#include "host/file/memory_file.h"
+#include "host/library/filter_api.h"
 #include "host/model/notebook_read.h"
 #include "host/model/section_selection.h"
 #include "host/model/writer.h"
 #include "host/read/read_from.h"
-#include "host/session/fd_file.h"
-#include "host/session/file_check.h"
-#include "host/session/filter_api.h"
-#include "host/session/memory_file.h"
 #include "host/session/problems.h"
 #include "host/write/background_writer.h"
 #include "host/write/writers.h"

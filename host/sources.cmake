@@ -6,6 +6,11 @@ set(QPW_HOST_DIR ${CMAKE_CURRENT_LIST_DIR})
 # Reading a notebook into the model, showing its values and the writers that
 # need nothing but the C++ library: every build.
 set(QPW_HOST_PORTABLE_SOURCES
+    classify/file_check.cpp
+    file/fd_file.cpp
+    file/memory_file.cpp
+    library/filter_api.cpp
+    library/library_path.cpp
     model/drawing.cpp
     model/graph_description.cpp
     model/measure.cpp
@@ -14,12 +19,7 @@ set(QPW_HOST_PORTABLE_SOURCES
     model/section_selection.cpp
     read/read_from.cpp
     read/read_status.cpp
-    session/fd_file.cpp
-    session/file_check.cpp
-    session/filter_api.cpp
     session/host_calls.cpp
-    session/library_path.cpp
-    session/memory_file.cpp
     session/problems.cpp
     session/session.cpp
     show/code_page.cpp
@@ -32,6 +32,7 @@ set(QPW_HOST_PORTABLE_SOURCES
     write/cell_json.cpp
     write/cells_writer.cpp
     write/csv_writer.cpp
+    write/forms.cpp
     write/graph_files_writer.cpp
     write/graph_json.cpp
     write/html_writer.cpp
@@ -41,7 +42,6 @@ set(QPW_HOST_PORTABLE_SOURCES
     write/svg_output.cpp
     write/svg_style.cpp
     write/svg_writer.cpp
-    write/forms.cpp
     write/text_writer.cpp
     write/writers.cpp
     write/xlsx_formats.cpp

@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "host/file/memory_file.h"
 #include "host/model/writer.h"
-#include "host/session/memory_file.h"
 
 namespace qpwweb {
 

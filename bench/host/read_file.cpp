@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench/null_host.h"
-#include "host/session/fd_file.h"
+#include "host/file/fd_file.h"
 #include "qpwfilter.h"
 
 int main(int argc, char **argv) {

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "host/session/fd_file.h"
+#include "host/file/fd_file.h"
 #include "host/session/problems.h"
 #include "host/session/session.h"
 #include "host/write/trace.h"

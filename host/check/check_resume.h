@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/session/filter_api.h"
+#include "host/library/filter_api.h"
 #include "host/session/host_calls.h"
 
 namespace qpwhost {

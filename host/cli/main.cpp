@@ -21,9 +21,9 @@
 
 #include "host/check/check_resume.h"
 #include "host/cli/options.h"
+#include "host/library/library_path.h"
 #include "host/qpwhost.h"
 #include "host/read/read_from.h"
-#include "host/session/library_path.h"
 #include "host/session/session.h"
 #include "host/show/escape.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "host/library/filter_api.h"
 #include "host/model/graph_description.h"
 #include "host/model/writer.h"
-#include "host/session/filter_api.h"
 #include "host/session/host_calls.h"
 #include "host/show/code_page.h"
 

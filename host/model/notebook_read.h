@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/library/filter_api.h"
 #include "host/model/writer.h"
-#include "host/session/filter_api.h"
 #include "host/session/session.h"
 #include "host/show/code_page.h"
 

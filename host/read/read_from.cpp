@@ -5,7 +5,7 @@
 #include <future>
 #include <system_error>
 
-#include "host/session/fd_file.h"
+#include "host/file/fd_file.h"
 #include "host/session/session.h"
 
 namespace qpwhost {

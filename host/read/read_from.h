@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "host/classify/file_check.h"
+#include "host/file/memory_file.h"
+#include "host/library/filter_api.h"
 #include "host/model/notebook_read.h"
 #include "host/model/writer.h"
 #include "host/read/read_status.h"
-#include "host/session/file_check.h"
-#include "host/session/filter_api.h"
-#include "host/session/memory_file.h"
 
 namespace qpwhost {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "host/session/filter_api.h"
+#include "host/library/filter_api.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "host/session/filter_api.h"
+#include "host/library/filter_api.h"
 #include "host/session/host_calls.h"
 #include "qpwfilter.h"
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "chromium.h"
+#include "host/file/fd_file.h"
+#include "host/library/filter_api.h"
 #include "host/model/notebook_read.h"
-#include "host/session/fd_file.h"
-#include "host/session/filter_api.h"
 #include "host/write/svg_geometry.h"
 #include "host/write/svg_output.h"
 #include "host/write/svg_style.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/byte_order.h"
-#include "host/session/filter_api.h"
+#include "host/library/filter_api.h"
 #include "host/write/trace.h"
 
 namespace qpwtest {

@@ -11,8 +11,8 @@
 
 #include "builder/notebook_builder.h"
 #include "core/filter_state.h"
+#include "host/file/memory_file.h"
 #include "host/session/host_calls.h"
-#include "host/session/memory_file.h"
 
 namespace qpwtest {
 

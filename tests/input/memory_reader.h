@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/session/memory_file.h"
+#include "host/file/memory_file.h"
 #include "input/local_file.h"
 
 namespace qpwtest {

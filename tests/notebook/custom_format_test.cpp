@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/session/memory_file.h"
+#include "host/file/memory_file.h"
 #include "input/local_file.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "builder/notebook_builder.h"
 #include "core/filter_state.h"
-#include "host/session/memory_file.h"
+#include "host/file/memory_file.h"
 #include "oom/faulty_memory.h"
 #include "qpwfilter.h"
 

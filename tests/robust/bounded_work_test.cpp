@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "builder/notebook_builder.h"
-#include "host/session/memory_file.h"
+#include "host/file/memory_file.h"
 #include "host/session/session.h"
 #include "qpwfilter.h"
 #include "support/notebook_session.h"

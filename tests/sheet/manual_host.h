@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/file/memory_file.h"
 #include "host/session/host_calls.h"
-#include "host/session/memory_file.h"
 #include "host/write/trace.h"
 #include "qpwfilter.h"
 #include "support/notebook_session.h"

@@ -21,7 +21,7 @@
 #include "core/byte_order.h"
 #include "core/filter_state.h"
 #include "host/check/check_resume.h"
-#include "host/session/memory_file.h"
+#include "host/file/memory_file.h"
 #include "host/session/session.h"
 #include "host/write/trace.h"
 #include "sheet/sheet_fixtures.h"

@@ -8,7 +8,7 @@
 #include "builder/notebook_builder.h"
 #include "core/filter_state.h"
 #include "core/platform_memory.h"
-#include "host/session/memory_file.h"
+#include "host/file/memory_file.h"
 #include "input/local_file.h"
 
 namespace qpwtest {

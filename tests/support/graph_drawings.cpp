@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/file/fd_file.h"
 #include "host/model/notebook_read.h"
-#include "host/session/fd_file.h"
 #include "qpwfilter.h"
 
 namespace qpwtest {

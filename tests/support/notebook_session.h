@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/session/memory_file.h"
+#include "host/file/memory_file.h"
 #include "host/session/session.h"
 
 namespace qpwtest {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "builder/notebook_builder.h"
+#include "host/file/memory_file.h"
+#include "host/library/filter_api.h"
 #include "host/model/notebook_read.h"
-#include "host/session/filter_api.h"
-#include "host/session/memory_file.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {

@@ -9,8 +9,8 @@
 
 #include "builder/notebook_builder.h"
 #include "builder/random_notebook.h"
-#include "host/session/fd_file.h"
-#include "host/session/filter_api.h"
+#include "host/file/fd_file.h"
+#include "host/library/filter_api.h"
 #include "host/session/session.h"
 #include "host/write/trace.h"
 #include "qpwfilter.h"

@@ -1,11 +1,11 @@
-#include "host/session/filter_api.h"
+#include "host/library/filter_api.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "builder/notebook_builder.h"
-#include "host/session/memory_file.h"
+#include "host/file/memory_file.h"
 #include "host/session/session.h"
 #include "support/notebook_session.h"
 

@@ -1,4 +1,4 @@
-#include "host/session/memory_file.h"
+#include "host/file/memory_file.h"
 
 #include <gtest/gtest.h>
 

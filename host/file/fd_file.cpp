@@ -1,4 +1,4 @@
-#include "host/session/fd_file.h"
+#include "host/file/fd_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "host/session/filter_api.h"
+#include "host/library/filter_api.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "host/session/file_check.h"
+#include "host/classify/file_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/session/library_path.h"
+#include "host/library/library_path.h"
 
 #include <unistd.h>
 
