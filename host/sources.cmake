@@ -70,6 +70,7 @@ set(QPW_HOST_PNG_SOURCES
 # The xlsx workbook (whose graphs are those pictures), where libxlsxwriter is
 # found too.
 set(QPW_HOST_XLSX_SOURCES
+    write/xlsx_charts.cpp
     write/xlsx_writer.cpp)
 
 # In their place where their libraries are not found: writers that fail,

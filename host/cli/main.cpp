@@ -220,6 +220,7 @@ std::string BuildOutputs(const Options &o, const Input &in, bool several,
   }
   FormSettings settings;
   settings.pngScale = o.pngScale;
+  settings.xlsxGraphs = o.xlsxGraphs;
   bool stdoutTaken = false;
   for (const FormOutput &output : o.outputs) {
     const OutputForm &f = *output.form;

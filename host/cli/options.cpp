@@ -151,6 +151,12 @@ bool CheckOutputs(const Options &o, std::string *error) {
       return Fail(error, OptionOf(f) + " takes one notebook");
     }
   }
+  const bool workbook = std::any_of(o.outputs.begin(), o.outputs.end(), [](const FormOutput &out) {
+    return std::string(out.form->name) == "xlsx";
+  });
+  if (o.xlsxGraphsGiven && !workbook) {
+    return Fail(error, "--xlsx-graphs goes with --xlsx FILE");
+  }
   if (o.pngScaleGiven && !scaled) {
     return Fail(error, "--png-scale goes with " + OptionList(Scaled, "or"));
   }
@@ -213,6 +219,7 @@ enum LongOnly {
   kFormat = 256,
   kOutput,
   kPngScale,
+  kXlsxGraphs,
   kTrace,
   kColumns,
   kPause,
@@ -235,6 +242,7 @@ std::vector<struct option> LongOptions() {
   std::vector<struct option> options = {{"format", required_argument, nullptr, kFormat},
                                         {"output", required_argument, nullptr, kOutput},
                                         {"png-scale", required_argument, nullptr, kPngScale},
+                                        {"xlsx-graphs", required_argument, nullptr, kXlsxGraphs},
                                         {"trace", no_argument, nullptr, kTrace},
                                         {"columns", required_argument, nullptr, kColumns},
                                         {"pause", required_argument, nullptr, kPause},
@@ -325,6 +333,15 @@ bool ApplyOption(int id, const std::string &value, Options *o, std::string *erro
       o->pngScaleGiven = true;
       return true;
     }
+    case kXlsxGraphs:
+      if (value == "chart" || value == "picture" || value == "both") {
+        o->xlsxGraphs = value == "chart"     ? XlsxGraphs::kChart
+                        : value == "picture" ? XlsxGraphs::kPicture
+                                             : XlsxGraphs::kBoth;
+        o->xlsxGraphsGiven = true;
+        return true;
+      }
+      return Fail(error, "--xlsx-graphs takes chart, picture or both, not '" + value + "'");
     case kColumns:
       return ParseColumns(value, o) ||
              Fail(error, "--columns takes A:B (letters, or 0-based numbers), not '" + value + "'");
@@ -452,6 +469,11 @@ std::string FormsUsage() {
   for (const OutputForm &f : OutputForms()) {
     if (f.option != nullptr) {
       text += UsageEntry(OptionOf(f), f.help);
+    }
+    if (std::string(f.name) == "xlsx") {
+      text += UsageEntry("--xlsx-graphs WHAT",
+                         "chart, picture or both (default): what a graph's\nworksheet holds; a "
+                         "chart refers to the cells it plots");
     }
     if (f.scaled && !scaleShown) {
       text += UsageEntry("--png-scale N",

@@ -25,6 +25,8 @@ struct Options {
   std::vector<FormOutput> outputs;  // --html FILE, --svg DIR, ...: in the forms' order
   double pngScale = 2;              // --png-scale N: pictures at N x their nominal size
   bool pngScaleGiven = false;
+  XlsxGraphs xlsxGraphs = XlsxGraphs::kBoth;  // --xlsx-graphs chart|picture|both
+  bool xlsxGraphsGiven = false;
   bool trace = false;
   bool columnsGiven = false;
   uint32_t firstColumn = 0;  // --columns A:B, the answer to question 1

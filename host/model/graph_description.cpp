@@ -160,6 +160,10 @@ GraphDescription DescribeGraph(const SectionState &settled, const SectionState &
     for (uint32_t k = 0; k < d.categoryCount; ++k) {
       d.sliceColours.push_back(SeriesColour(s, k % 16));
     }
+    const uint8_t mode = s[QPW_SD_PIE_LABEL_MODE];
+    d.pieLabels = mode == 0   ? PieLabels::kNone
+                  : mode == 2 ? PieLabels::kPercentages
+                              : PieLabels::kValues;
   }
   d.axis.manual = U32(settled, QPW_SD_AUTO_SCALE) == 0;
   const int32_t scaleExp = I32(s, QPW_SD_SCALE_EXP);

@@ -51,6 +51,9 @@ struct GraphSeries {
 
 enum class LegendPlace { kNone, kBelow, kRight };
 
+// What the slices of a pie are labelled with, beside their category label.
+enum class PieLabels { kNone, kValues, kPercentages };
+
 struct ValueAxis {
   bool manual = false;  // the notebook fixes the scale; else it follows the values
   // The axis as drawn, in the values' own units.
@@ -74,6 +77,7 @@ struct GraphDescription {
   // Pies: the colour of each slice, by point (0xRRGGBB); a slice takes the
   // colour of the series record of its point, whatever the pie's series.
   std::vector<uint32_t> sliceColours;
+  PieLabels pieLabels = PieLabels::kNone;
   ValueAxis axis;
   LegendPlace legend = LegendPlace::kNone;
 };

@@ -31,7 +31,7 @@ std::unique_ptr<Writer> PngFiles(const std::string &dir, const FormSettings &s) 
   return MakePngFilesWriter(dir, s.pngScale);
 }
 std::unique_ptr<Writer> Xlsx(std::ostream &out, const FormSettings &s) {
-  return MakeXlsxWriter(out, s.pngScale);
+  return MakeXlsxWriter(out, s.pngScale, s.xlsxGraphs);
 }
 
 // A form that --format puts on stdout.
@@ -101,7 +101,7 @@ std::vector<OutputForm> MakeForms() {
   xlsx.help =
       "also write the notebook as an xlsx workbook (- for\nstdout): a worksheet for each sheet, "
       "numbers with their\nnumber formats, dates as dates, formulas as their\nresults; a "
-      "worksheet with the picture of each graph";
+      "worksheet for each graph with its chart\nand its picture (--xlsx-graphs)";
   xlsx.built = XlsxBuilt;
   xlsx.needs = "libxlsxwriter or librsvg";
   xlsx.draws = true;

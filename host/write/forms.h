@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/model/writer.h"
+#include "host/write/writers.h"
 
 namespace qpwhost {
 
@@ -20,7 +21,8 @@ enum class FormPlace {
 
 // What the writers of a reading share.
 struct FormSettings {
-  double pngScale = 2;  // pictures at this many times their nominal size
+  double pngScale = 2;                        // pictures at this many times their nominal size
+  XlsxGraphs xlsxGraphs = XlsxGraphs::kBoth;  // what a graph's worksheet holds
 };
 
 using MakeStreamWriter = std::unique_ptr<Writer> (*)(std::ostream &out, const FormSettings &);

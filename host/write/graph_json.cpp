@@ -68,6 +68,10 @@ std::string GraphJsonMembers(const GraphDescription &d,
       colours += (k == 0 ? "" : ", ") + JsonText(ColourHex(d.sliceColours[k]));
     }
     json += Member(indent, "sliceColours", colours + "]");
+    json += Member(indent, "pieLabels",
+                   d.pieLabels == PieLabels::kNone     ? "\"none\""
+                   : d.pieLabels == PieLabels::kValues ? "\"values\""
+                                                       : "\"percentages\"");
   }
   json += Member(indent, "series", series + (d.series.empty() ? "]" : "\n" + indent + "]"));
   return json;

@@ -52,10 +52,16 @@ std::unique_ptr<Writer> MakePngFilesWriter(const std::string &dir, double scale)
 // True when this build draws PNG pictures.
 bool PngFilesBuilt();
 
-// The notebook as an xlsx workbook: a worksheet for each section, graphs as
-// their pictures drawn at `pngScale`. Made with libxlsxwriter and the PNG
-// pictures: in a build without them, a writer whose Failure() says so.
-std::unique_ptr<Writer> MakeXlsxWriter(std::ostream &out, double pngScale);
+// What a graph's worksheet holds in the workbook: a native chart of the
+// graph, its picture, or both side by side.
+enum class XlsxGraphs { kChart, kPicture, kBoth };
+
+// The notebook as an xlsx workbook: a worksheet for each section; on a
+// graph's, its chart and its picture drawn at `pngScale`, as `graphs` says.
+// Made with libxlsxwriter and the PNG pictures: in a build without them, a
+// writer whose Failure() says so.
+std::unique_ptr<Writer> MakeXlsxWriter(std::ostream &out, double pngScale,
+                                       XlsxGraphs graphs = XlsxGraphs::kBoth);
 
 // True when this build writes xlsx workbooks.
 bool XlsxBuilt();

@@ -3,7 +3,7 @@
 
 namespace qpwhost {
 
-std::unique_ptr<Writer> MakeXlsxWriter(std::ostream &, double) {
+std::unique_ptr<Writer> MakeXlsxWriter(std::ostream &, double, XlsxGraphs) {
   return MakeUnbuiltWriter(
       "xlsx workbooks are not available: this build has no libxlsxwriter or librsvg");
 }

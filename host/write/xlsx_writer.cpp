@@ -17,6 +17,7 @@
 
 #include "host/write/png_output.h"
 #include "host/write/writers.h"
+#include "host/write/xlsx_charts.h"
 #include "host/write/xlsx_formats.h"
 #include "host/write/xlsx_names.h"
 #include "host/write/xlsx_text.h"
@@ -50,7 +51,8 @@ std::string TempDirectory() {
 
 class XlsxWriter : public Writer {
  public:
-  XlsxWriter(std::ostream &out, double pngScale) : out_(out), pngScale_(pngScale) {}
+  XlsxWriter(std::ostream &out, double pngScale, XlsxGraphs graphs)
+      : out_(out), pngScale_(pngScale), graphs_(graphs) {}
 
   ~XlsxWriter() override {
     if (workbook_ != nullptr) {
@@ -84,6 +86,9 @@ class XlsxWriter : public Writer {
     if (sheet_ == nullptr) {
       return;
     }
+    if (s.notebookIndex >= 0) {
+      charts_.worksheets[static_cast<uint32_t>(s.notebookIndex)] = sheet_->name;
+    }
     // Widths in runs of equal columns.
     uint32_t runStart = 0;
     for (uint32_t i = 1; i <= s.columnCount; ++i) {
@@ -115,10 +120,22 @@ class XlsxWriter : public Writer {
 
   void EndSheet(const SheetInfo &) override { sheet_ = nullptr; }
 
-  // The picture at its nominal size, the PNG drawn at pngScale_ times it.
+  // The picture at its nominal size, the PNG drawn at pngScale_ times it, and
+  // the chart beside it at the same size.
   void Graph(const GraphInfo &g, const Drawing &drawing) override {
     lxw_worksheet *sheet = AddWorksheet(g.name, SectionLabel(g));
     if (sheet == nullptr) {
+      return;
+    }
+    const PngSize nominal = PngSizeOf(drawing, 1);
+    if (graphs_ != XlsxGraphs::kPicture && g.description.known) {
+      ChartPlace place;
+      place.x = graphs_ == XlsxGraphs::kBoth ? static_cast<int32_t>(nominal.width) : 0;
+      place.width = static_cast<int32_t>(nominal.width);
+      place.height = static_cast<int32_t>(nominal.height);
+      Check(InsertGraphChart(g.description, place, workbook_, sheet, &charts_));
+    }
+    if (graphs_ == XlsxGraphs::kChart) {
       return;
     }
     SvgOptions svg;
@@ -130,7 +147,6 @@ class XlsxWriter : public Writer {
       return;
     }
     const PngSize size = PngSizeOf(drawing, pngScale_);
-    const PngSize nominal = PngSizeOf(drawing, 1);
     lxw_image_options options{};
     options.x_scale = static_cast<double>(nominal.width) / size.width;
     options.y_scale = static_cast<double>(nominal.height) / size.height;
@@ -170,6 +186,9 @@ class XlsxWriter : public Writer {
       lines += std::to_string(approximated_) +
                " cells have a display format the workbook cannot show exactly; they have the "
                "nearest number format\n";
+    }
+    if (const std::string charts = ChartsNotice(charts_); !charts.empty()) {
+      lines += charts + "\n";
     }
     if (undated_ != 0) {
       lines += std::to_string(undated_) +
@@ -320,6 +339,8 @@ class XlsxWriter : public Writer {
 
   std::ostream &out_;
   double pngScale_;
+  XlsxGraphs graphs_;
+  XlsxChartBook charts_;
   std::string title_;
   std::string path_;
   lxw_workbook *workbook_ = nullptr;
@@ -335,8 +356,8 @@ class XlsxWriter : public Writer {
 
 }  // namespace
 
-std::unique_ptr<Writer> MakeXlsxWriter(std::ostream &out, double pngScale) {
-  return std::make_unique<XlsxWriter>(out, pngScale);
+std::unique_ptr<Writer> MakeXlsxWriter(std::ostream &out, double pngScale, XlsxGraphs graphs) {
+  return std::make_unique<XlsxWriter>(out, pngScale, graphs);
 }
 
 bool XlsxBuilt() {
