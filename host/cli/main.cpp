@@ -2,6 +2,7 @@
 // library, loaded with dlopen, as text, CSV, JSON or HTML; lists their
 // sections; traces its calls; checks that its reading resumes from saved
 // positions. Several notebooks are read in turn, standard input as "-".
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,8 +21,17 @@
 #include <vector>
 
 #include "host/check/check_resume.h"
+#include "host/cli/job_runner.h"
+#include "host/cli/manifest.h"
+#include "host/cli/named_json.h"
 #include "host/cli/options.h"
+#include "host/cli/output_layout.h"
+#include "host/cli/sha256.h"
+#include "host/cli/spill_buffer.h"
+#include "host/cli/tree_walk.h"
 #include "host/library/library_path.h"
+#include "host/output/output_file.h"
+#include "host/output/output_folder.h"
 #include "host/qpwhost.h"
 #include "host/read/read_from.h"
 #include "host/session/session.h"
@@ -64,8 +74,8 @@ int ExitCodeOf(ReadStatus status) {
   return kExitFile;
 }
 
-int Fail(int code, const std::string &message) {
-  std::cerr << "qpwview: " << message << '\n';
+int Fail(int code, const std::string &message, std::ostream &err = std::cerr) {
+  err << "qpwview: " << message << '\n';
   return code;
 }
 
@@ -99,45 +109,20 @@ std::string BaseName(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// One notebook of the command line.
+// One notebook of the run, and what its reading gave.
 struct Input {
-  std::string name;    // as given: "-" is standard input
-  int fd = -1;         // standard input's copy; -1 for a named file
-  std::string folder;  // with several notebooks: its own folder under --output and --svg
+  std::string name;     // its path as opened: "-" is standard input
+  int fd = -1;          // standard input's copy; -1 for a named file
+  bool found = false;   // found below a folder (a file that is no notebook is passed over)
+  std::string problem;  // why it cannot be read, found before reading ("" if none)
+  std::string folder;   // its folder under --output, --svg, --png and --xlsx DIR
+  bool headed = false;  // its output on stdout begins with its heading line
+  // What it wrote to stdout and stderr, when notebooks run side by side.
+  std::unique_ptr<SpillBuffer> out;
+  std::unique_ptr<SpillBuffer> err;
+  int code = 0;
+  ManifestEntry entry;
 };
-
-// The folder of a notebook: its file name without the extension, from the
-// name given on the command line (never from notebook text).
-std::string FolderStem(const std::string &name) {
-  if (name == "-") {
-    return "stdin";
-  }
-  std::string base = BaseName(name);
-  size_t dot = base.rfind('.');
-  if (dot != std::string::npos && dot != 0) {
-    base.erase(dot);
-  }
-  return base.empty() || base == "." || base == ".." ? "notebook" : base;
-}
-
-// The inputs, each with a folder of its own: a name that is taken gets
-// "-2", "-3" after it.
-std::vector<Input> InputsOf(const Options &o) {
-  std::vector<Input> inputs;
-  std::map<std::string, bool> used;
-  for (const std::string &name : o.notebooks) {
-    Input in;
-    in.name = name;
-    const std::string stem = FolderStem(name);
-    in.folder = stem;
-    for (int k = 2; used[in.folder]; ++k) {
-      in.folder = stem + "-" + std::to_string(k);
-    }
-    used[in.folder] = true;
-    inputs.push_back(in);
-  }
-  return inputs;
-}
 
 // Standard input copied into an anonymous temporary file, which the library
 // can seek in; nullptr with *error when it cannot be made.
@@ -189,15 +174,48 @@ struct Outputs {
   std::unique_ptr<SectionSelection> selection;
 };
 
-// `dir` for one notebook, or its own folder in `dir` when there are several.
-std::string DirectoryOf(const std::string &dir, const Input &in, bool several) {
-  if (!several) {
-    return dir;
+// The notebook's own folder in `dir`, its parents made.
+std::string DirectoryOf(const std::string &dir, const Input &in) {
+  const std::string folder = dir + "/" + in.folder;
+  MakeFolders(folder.substr(0, folder.rfind('/')));  // a failure shows at the folder's writer
+  return folder;
+}
+
+// Whether the FILE of a one-file form (--xlsx, --html) names a folder, one
+// file a notebook: one that is there, or a name ending in "/".
+bool FileFormFolder(const FormOutput &output) {
+  struct stat info {};
+  return output.form->place == FormPlace::kFile && output.path != "-" &&
+         (output.path.back() == '/' ||
+          (stat(output.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)));
+}
+
+// The file of a notebook under such a folder: DIR/FOLDER/NAME.FORM, NAME the
+// folder's last part ("out/1990/sales/sales.xlsx").
+std::string FileFormPath(const FormOutput &output, const Input &in) {
+  const size_t slash = in.folder.rfind('/');
+  std::string dir = output.path;
+  while (dir.size() > 1 && dir.back() == '/') {
+    dir.pop_back();
   }
-  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-    return dir;  // the writer names the failure
+  return DirectoryOf(dir, in) + "/" +
+         (slash == std::string::npos ? in.folder : in.folder.substr(slash + 1)) + "." +
+         output.form->name;
+}
+
+// Where a form's option writes for a notebook: its folder in DIR, its file
+// in a folder, or the FILE as given.
+std::string PathFor(const FormOutput &output, const Input &in) {
+  if (output.form->place == FormPlace::kFolder) {
+    return DirectoryOf(output.path, in);
   }
-  return dir + "/" + in.folder;
+  return FileFormFolder(output) ? FileFormPath(output, in) : output.path;
+}
+
+// The notebooks of the run are read side by side: each notebook's reading
+// then takes no threads of its own.
+bool SideBySide(const Options &o) {
+  return o.jobs > 1;
 }
 
 // Whether a notebook's reading takes threads of its own beside it: where the
@@ -205,17 +223,17 @@ std::string DirectoryOf(const std::string &dir, const Input &in, bool several) {
 // start threads of their own and end the program when they cannot (as under
 // a cap on memory, which every thread's stack and heap count against).
 bool ReadsOnThreads(const Options &o) {
-  return std::thread::hardware_concurrency() > 1 && !DrawsPictures(o);
+  return std::thread::hardware_concurrency() > 1 && !DrawsPictures(o) && !SideBySide(o);
 }
 
-std::string BuildOutputs(const Options &o, const Input &in, bool several,
+std::string BuildOutputs(const Options &o, const Input &in, std::ostream &stdOut,
                          const std::vector<bool> *picked, Outputs *out) {
   auto add = [out](std::unique_ptr<Writer> w) {
     out->writers.push_back(w.get());
     out->owned.push_back(std::move(w));
   };
   if (o.trace) {
-    add(MakeTraceWriter(std::cout));
+    add(MakeTraceWriter(stdOut));
     return {};
   }
   FormSettings settings;
@@ -225,22 +243,23 @@ std::string BuildOutputs(const Options &o, const Input &in, bool several,
   for (const FormOutput &output : o.outputs) {
     const OutputForm &f = *output.form;
     if (f.place == FormPlace::kFolder) {
-      add(f.folder(DirectoryOf(output.path, in, several), settings));
+      add(f.folder(PathFor(output, in), settings));
     } else if (f.dashIsStdout && output.path == "-") {
-      add(f.stream(std::cout, settings));
+      add(f.stream(stdOut, settings));
       stdoutTaken = true;
     } else {
+      const std::string path = PathFor(output, in);
       out->files.push_back(
-          std::make_unique<std::ofstream>(output.path, std::ios::binary | std::ios::trunc));
+          std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc));
       if (!*out->files.back()) {
-        return output.path + ": cannot be written";
+        return path + ": cannot be written";
       }
       add(f.stream(*out->files.back(), settings));
     }
   }
   if (!stdoutTaken) {
-    add(o.outputDir.empty() ? o.form->stream(std::cout, settings)
-                            : o.form->folder(DirectoryOf(o.outputDir, in, several), settings));
+    add(o.outputDir.empty() ? o.form->stream(stdOut, settings)
+                            : o.form->folder(DirectoryOf(o.outputDir, in), settings));
     // A streamed form writes on a thread of its own while the reading goes on.
     Writer *form = out->writers.back();
     if (!form->NeedsMeasure() && !form->SeesCalls() && ReadsOnThreads(o)) {
@@ -263,22 +282,22 @@ std::string Count(uint64_t n, const char *noun) {
 }
 
 // The notebook's sections, as --list prints them.
-void PrintSections(const std::vector<SectionEntry> &sections) {
+void PrintSections(const std::vector<SectionEntry> &sections, std::ostream &out) {
   for (size_t i = 0; i < sections.size(); ++i) {
     const SectionEntry &s = sections[i];
-    std::cout << i + 1 << "  " << (s.graph ? "graph" : "sheet") << "  "
-              << PlainText(SectionLabel(s.graph, s.name, s.number));
+    out << i + 1 << "  " << (s.graph ? "graph" : "sheet") << "  "
+        << PlainText(SectionLabel(s.graph, s.name, s.number));
     if (!s.graph) {
       const std::string range = UsedRange(s);
-      std::cout << "  ("
-                << (range.empty() ? "no cells"
-                                  : range + ", " + std::to_string(s.cells) +
-                                        (s.cells == 1 ? " cell" : " cells"))
-                << ")";
+      out << "  ("
+          << (range.empty()
+                  ? "no cells"
+                  : range + ", " + std::to_string(s.cells) + (s.cells == 1 ? " cell" : " cells"))
+          << ")";
     } else if (!s.graphSummary.empty()) {
-      std::cout << "  (" << PlainText(s.graphSummary) << ")";
+      out << "  (" << PlainText(s.graphSummary) << ")";
     }
-    std::cout << '\n';
+    out << '\n';
   }
 }
 
@@ -291,57 +310,74 @@ std::string SummaryLine(const Input &in, const ReadResult &r, double seconds) {
          Count(r.bytes, "byte") + ", " + time;
 }
 
+// Where a notebook's output goes: stdout and stderr, or its own buffers.
+struct Streams {
+  std::ostream &out;
+  std::ostream &err;
+  // Straight to stdout: the headings written so far, for the blank line
+  // between two notebooks' outputs (nullptr: written as they are put in order).
+  const size_t *headings = nullptr;
+};
+
 // The reading's result once the writers have ended: its exit code, with its
 // lines on stderr.
-int Finish(const Options &o, const Input &in, ReadResult *r, const Outputs &outputs) {
+int Finish(const Options &o, const Input &in, ReadResult *r, const Outputs &outputs,
+           const Streams &s) {
   if (!r->outcome.opened || r->status == ReadStatus::kUnreadable) {
-    return Fail(ExitCodeOf(r->status), r->message);
+    return Fail(ExitCodeOf(r->status), r->message, s.err);
   }
-  std::cout.flush();
-  if (!std::cout) {
+  s.out.flush();
+  if (!s.out) {
     SetOutputFailed("the output cannot be written", r);
   }
   if (r->status == ReadStatus::kOutputFailed) {
-    return Fail(ExitCodeOf(r->status), r->message);
+    return Fail(ExitCodeOf(r->status), r->message, s.err);
   }
   const bool notes = !o.quiet && !o.trace;
   const uint64_t undefined = r->outcome.undefinedBytes;
   if (notes && undefined != 0) {
-    std::cerr << "qpwview: " << in.name << ": " << undefined
-              << (undefined == 1 ? " byte" : " bytes") << " of text not defined in " << o.encoding
-              << ", shown as U+FFFD\n";
+    s.err << "qpwview: " << in.name << ": " << undefined << (undefined == 1 ? " byte" : " bytes")
+          << " of text not defined in " << o.encoding << ", shown as U+FFFD\n";
   }
   for (const Writer *w : outputs.writers) {
     const std::string notice = notes ? w->Notice() : std::string();
     for (size_t at = 0, stop = 0; at < notice.size(); at = stop + 1) {
       stop = std::min(notice.find('\n', at), notice.size());
-      std::cerr << "qpwview: " << in.name << ": " << notice.substr(at, stop - at) << '\n';
+      s.err << "qpwview: " << in.name << ": " << notice.substr(at, stop - at) << '\n';
     }
   }
   if (r->status != ReadStatus::kComplete) {
-    return Fail(ExitCodeOf(r->status), r->message);
+    return Fail(ExitCodeOf(r->status), r->message, s.err);
   }
   for (const FormOutput &output : o.outputs) {
     if (notes && output.form->graphsOnly && r->outcome.graphs == 0) {
-      std::cerr << "qpwview: " << in.name << ": the notebook has no graph sections; "
-                << output.form->option << " " << output.path << " has no picture of it\n";
+      s.err << "qpwview: " << in.name << ": the notebook has no graph sections; "
+            << output.form->option << " " << output.path << " has no picture of it\n";
     }
   }
   if (notes && o.form->firstSheetOnly && o.outputDir.empty() && !outputs.selection &&
       r->outcome.sheets > 1) {
-    std::cerr << "qpwview: " << in.name << ": " << r->outcome.sheets
-              << " sheets; stdout holds the first only (--output DIR writes them all, "
-                 "--sheet picks one)\n";
+    s.err << "qpwview: " << in.name << ": " << r->outcome.sheets
+          << " sheets; stdout holds the first only (--output DIR writes them all, "
+             "--sheet picks one)\n";
   }
   return kExitOk;
 }
 
-// The line before each notebook's output when several share stdout, after a
-// blank line from the second on; CSV ends its lines with CRLF.
-void Heading(const Input &in, const Options &o, size_t *headings) {
-  const char *end = o.list ? "\n" : o.form->lineEnd;
-  std::cout << (*headings == 0 ? "" : end) << "==> " << PlainText(in.name) << " <==" << end;
-  ++*headings;
+// The line that ends a heading: CSV ends its lines with CRLF.
+const char *HeadingEnd(const Options &o) {
+  return o.list ? "\n" : o.form->lineEnd;
+}
+
+// The line before each notebook's output when several share stdout (the
+// blank line between two notebooks' outputs is written as they are put in
+// order).
+void Heading(const Options &o, Input *in, const Streams &s) {
+  if (s.headings != nullptr && *s.headings > 0) {
+    s.out << HeadingEnd(o);
+  }
+  s.out << "==> " << PlainText(in->name) << " <==" << HeadingEnd(o);
+  in->headed = true;
 }
 
 // How the options read a notebook.
@@ -366,17 +402,67 @@ ReadOptions ReadOptionsOf(const Options &o, const Input &in) {
   return options;
 }
 
-// Reads one notebook of the command line as the options ask.
-int ViewOne(const Options &o, const Input &in, const FilterApi &api, bool several,
-            size_t *headings) {
-  const Source source = in.fd >= 0 ? Source::Descriptor(in.fd, in.name) : Source::Path(in.name);
-  const ReadOptions options = ReadOptionsOf(o, in);
+// The manifest's status of a reading.
+const char *ManifestStatus(ReadStatus status) {
+  switch (status) {
+    case ReadStatus::kComplete:
+    case ReadStatus::kStopped:
+      return "complete";
+    case ReadStatus::kIncomplete:
+      return "incomplete";
+    case ReadStatus::kRefused:
+    case ReadStatus::kNotANotebook:
+    case ReadStatus::kUnsupportedVersion:
+      return "refused";
+    case ReadStatus::kUnreadable:
+    case ReadStatus::kOutOfMemory:
+    case ReadStatus::kOutputFailed:
+      break;
+  }
+  return "failed";
+}
+
+// Whether a file found below a folder is passed over: no notebook, or
+// unreadable; it does not weigh on the run's exit status.
+bool PassedOver(const Input &in, ReadStatus status) {
+  return in.found &&
+         (status == ReadStatus::kNotANotebook || status == ReadStatus::kUnsupportedVersion ||
+          status == ReadStatus::kUnreadable);
+}
+
+// What the manifest says of a reading.
+void Account(const Input &in, const ReadResult &r, ManifestEntry *e) {
+  e->status = ManifestStatus(r.status);
+  e->reason = StatusName(r.status);
+  e->skipped = PassedOver(in, r.status);
+  e->message = r.message;
+  e->version = r.check.version;
+  e->sheets = r.outcome.sheets;
+  e->graphs = r.outcome.graphs;
+  e->cells = r.outcome.cells;
+}
+
+// Reads one notebook of the run as the options ask; its exit code, with what
+// the manifest says of it in in->entry.
+int ViewOne(const Options &o, Input *in, const FilterApi &api, bool several, const Streams &s) {
+  ManifestEntry &entry = in->entry;
+  entry.file = in->name;
+  if (!in->problem.empty()) {
+    entry.status = "failed";
+    entry.reason = StatusName(ReadStatus::kUnreadable);
+    entry.skipped = in->found;
+    entry.message = in->name + ": " + in->problem;
+    return Fail(kExitFile, entry.message, s.err);
+  }
+  const Source source = in->fd >= 0 ? Source::Descriptor(in->fd, in->name) : Source::Path(in->name);
+  const ReadOptions options = ReadOptionsOf(o, *in);
   const ReadResult checked = CheckSource(source, options);
   if (checked.status != ReadStatus::kComplete) {
-    return Fail(ExitCodeOf(checked.status), checked.message);
+    Account(*in, checked, &entry);
+    return Fail(ExitCodeOf(checked.status), checked.message, s.err);
   }
   if (o.checkResume) {
-    return CheckResumeOf(o, in, api, checked.fileId);
+    return CheckResumeOf(o, *in, api, checked.fileId);
   }
   const auto start = std::chrono::steady_clock::now();
   // A first reading lists the sections, for --list and to find those that
@@ -389,40 +475,191 @@ int ViewOne(const Options &o, const Input &in, const FilterApi &api, bool severa
     listing.checkBeside = false;
     const ReadResult listed = ReadChecked(api, source, listing, checked, {&lister});
     if (!listed.outcome.opened || listed.status == ReadStatus::kUnreadable) {
-      return Fail(ExitCodeOf(listed.status), listed.message);
+      Account(*in, listed, &entry);
+      return Fail(ExitCodeOf(listed.status), listed.message, s.err);
     }
     if (o.list) {
       if (several) {
-        Heading(in, o, headings);
+        Heading(o, in, s);
       }
-      PrintSections(lister.sections());
+      PrintSections(lister.sections(), s.out);
+      Account(*in, listed, &entry);
       return kExitOk;
     }
     std::string error;
     if (!PickSections(lister.sections(), o.sheets, o.graphs, &picked, &error)) {
-      return Fail(kExitUsage, in.name + ": " + error);
+      entry.status = "failed";
+      entry.reason = "usage";
+      entry.message = in->name + ": " + error;
+      return Fail(kExitUsage, entry.message, s.err);
     }
   }
+  // JSON of several notebooks is JSON Lines, each document naming its file;
+  // the cell listing's lines name it too.
+  const std::string form = o.form->name;
+  const bool named = !o.trace && o.outputDir.empty() &&
+                     ((form == "json" && several) || (form == "cells" && (several || o.withFile)));
+  std::unique_ptr<NamedJsonBuffer> namer;
+  std::unique_ptr<std::ostream> namedOut;
+  if (named) {
+    namer = std::make_unique<NamedJsonBuffer>(
+        s.out, JsonPath(in->name), form == "json" ? NamedJson::kDocument : NamedJson::kLines);
+    namedOut = std::make_unique<std::ostream>(namer.get());
+  }
+  std::ostream &formOut = named ? *namedOut : s.out;
   Outputs outputs;
-  if (std::string error = BuildOutputs(o, in, several, picks ? &picked : nullptr, &outputs);
+  if (std::string error = BuildOutputs(o, *in, formOut, picks ? &picked : nullptr, &outputs);
       !error.empty()) {
-    return Fail(kExitFile, error);
+    entry.status = "failed";
+    entry.reason = StatusName(ReadStatus::kOutputFailed);
+    entry.message = error;
+    return Fail(kExitFile, error, s.err);
   }
   const bool headed = several && !o.trace && o.outputDir.empty() && o.form->headed;
   if (headed) {
-    Heading(in, o, headings);
+    Heading(o, in, s);
   }
   ReadResult r = ReadChecked(api, source, options, checked, outputs.writers);
-  int code = Finish(o, in, &r, outputs);
+  if (namer) {
+    namer->Finish();
+  }
+  int code = Finish(o, *in, &r, outputs, s);
+  Account(*in, r, &entry);
+  entry.message = r.message;
   if (o.verbose && r.outcome.opened) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::cerr << "qpwview: " << SummaryLine(in, r, took.count()) << '\n';
+    s.err << "qpwview: " << SummaryLine(*in, r, took.count()) << '\n';
   }
   return code;
 }
 
-int View(const Options &o) {
-  std::vector<Input> inputs = InputsOf(o);
+// Every regular file below `folder`, sorted, its path as `shown` and the
+// path below.
+void ListFiles(const std::string &folder, const std::string &shown,
+               std::vector<std::string> *files) {
+  DIR *dir = opendir(folder.c_str());
+  if (dir == nullptr) {
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent *entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    // Left out: what a run still writing has in the folder (.NAME.qpwview-XXXXXX).
+    if (name != "." && name != ".." && name.find(".qpwview-") == std::string::npos) {
+      names.push_back(name);
+    }
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  for (const std::string &name : names) {
+    struct stat info {};
+    const std::string path = folder + "/" + name;
+    if (lstat(path.c_str(), &info) != 0) {
+      continue;
+    }
+    if (S_ISDIR(info.st_mode)) {
+      ListFiles(path, shown + "/" + name, files);
+    } else if (S_ISREG(info.st_mode)) {
+      files->push_back(shown + "/" + name);
+    }
+  }
+}
+
+// The files a notebook's reading wrote, with their sizes and digests.
+void AccountOutputs(const Options &o, const Input &in, ManifestEntry *e) {
+  std::vector<std::string> files;
+  if (!o.outputDir.empty()) {
+    ListFiles(o.outputDir + "/" + in.folder, o.outputDir + "/" + in.folder, &files);
+  }
+  for (const FormOutput &output : o.outputs) {
+    if (output.form->place == FormPlace::kFolder) {
+      const std::string dir = output.path + "/" + in.folder;
+      ListFiles(dir, dir, &files);
+    } else if (output.path != "-") {
+      files.push_back(FileFormFolder(output) ? FileFormPath(output, in) : output.path);
+    }
+  }
+  for (const std::string &path : files) {
+    ManifestOutput out;
+    out.path = path;
+    std::string error;
+    if (Sha256OfFile(path, &out.sha256, &out.size, &error)) {
+      e->outputs.push_back(out);
+    }
+  }
+}
+
+// The digest and size of the notebook's file, for the manifest.
+void AccountInput(const Input &in, ManifestEntry *e) {
+  std::string error;
+  const std::string path = in.fd >= 0 ? "/dev/fd/" + std::to_string(in.fd) : in.name;
+  if (!Sha256OfFile(path, &e->sha256, &e->size, &error)) {
+    e->sha256.clear();
+    struct stat info {};
+    e->size = stat(path.c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  }
+}
+
+// The manifest, written whole at the end of the run: every line in input
+// order, then the totals.
+std::string WriteManifest(const std::string &path, const std::vector<Input> &inputs,
+                          const ManifestTotals &totals) {
+  OutputFile file(path);
+  for (const Input &in : inputs) {
+    file.stream() << ManifestLine(in.entry);
+  }
+  file.stream() << TotalsLine(totals);
+  return file.Commit();
+}
+
+// The inputs of the run, each with its folder in the output layout.
+std::vector<Input> InputsOf(const Options &o, std::ostream &err) {
+  WalkOptions walking;
+  walking.recursive = o.recursive;
+  walking.follow = o.follow;
+  walking.include = o.include;
+  walking.exclude = o.exclude;
+  Walk walk = WalkInputs(o.notebooks, walking);
+  if (!o.quiet) {
+    for (const std::string &line : walk.passed) {
+      err << "qpwview: " << line << '\n';
+    }
+  }
+  std::vector<Input> inputs(walk.inputs.size());
+  OutputLayout layout = StartLayout();
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    Input &in = inputs[i];
+    in.name = walk.inputs[i].path;
+    in.found = walk.inputs[i].found;
+    in.problem = walk.inputs[i].problem;
+    in.folder = PlaceNotebook(walk.inputs[i].relative, &layout);
+  }
+  return inputs;
+}
+
+// Why the run's inputs do not go with its options, or "".
+std::string CheckInputs(const Options &o, size_t count) {
+  if (count > 1 && std::string(o.form->name) == "html" && o.outputDir.empty() && !o.list &&
+      !o.trace && !o.checkResume) {
+    return "--format html makes the page of one notebook, and " + std::to_string(count) +
+           " are given (--format json writes several, a line each)";
+  }
+  for (const FormOutput &output : o.outputs) {
+    if (count > 1 && output.form->place == FormPlace::kFile && output.path != "-" &&
+        !FileFormFolder(output)) {
+      return std::string(output.form->option) +
+             " FILE takes one notebook (a folder, existing or ending in /, takes one a notebook)";
+    }
+  }
+  return {};
+}
+
+int View(Options o) {
+  std::vector<Input> inputs = InputsOf(o, std::cerr);
+  if (const std::string error = CheckInputs(o, inputs.size()); !error.empty()) {
+    std::cerr << "qpwview: " << error << " (qpwview --help lists the options)\n";
+    return kExitUsage;
+  }
   FILE *standardInput = nullptr;
   for (Input &in : inputs) {
     if (in.name == "-") {
@@ -434,16 +671,93 @@ int View(const Options &o) {
       in.fd = fileno(standardInput);
     }
   }
+  if (o.jobs == 0) {
+    o.jobs = std::max(1u, std::thread::hardware_concurrency());
+  }
+  const bool several = inputs.size() > 1;
+  if (!several || o.trace || o.checkResume) {
+    o.jobs = 1;
+  }
+  const bool manifest = !o.report.empty() || !o.outputDir.empty();
   FilterApi api;
   int worst = LoadLibrary(o, &api);
+  ManifestTotals totals;
   if (worst == kExitOk) {
     size_t headings = 0;
-    for (const Input &in : inputs) {
-      worst = Worse(worst, ViewOne(o, in, api, inputs.size() > 1, &headings));
-    }
+    const bool direct = o.jobs == 1;
+    auto ours = [&o](size_t i) { return o.partCount == 0 || i % o.partCount == o.part - 1; };
+    auto work = [&](size_t i) {
+      Input &in = inputs[i];
+      if (!ours(i)) {
+        return;
+      }
+      if (direct) {
+        in.code = ViewOne(o, &in, api, several, Streams{std::cout, std::cerr, &headings});
+      } else {
+        in.out = std::make_unique<SpillBuffer>();
+        in.err = std::make_unique<SpillBuffer>();
+        std::ostream out(in.out.get());
+        std::ostream err(in.err.get());
+        in.code = ViewOne(o, &in, api, several, Streams{out, err});
+        out.flush();
+        err.flush();
+      }
+      if (manifest) {
+        AccountInput(in, &in.entry);
+        AccountOutputs(o, in, &in.entry);
+        in.entry.folder = o.outputDir.empty() && o.outputs.empty() ? std::string() : in.folder;
+        in.entry.exitCode = in.code;
+      }
+    };
+    auto deliver = [&](size_t i) {
+      Input &in = inputs[i];
+      if (!ours(i)) {
+        return;
+      }
+      if (!direct) {
+        if (in.headed && headings > 0) {
+          std::cout << HeadingEnd(o);
+        }
+        in.out->CopyTo(std::cout);
+        std::cout.flush();
+        in.err->CopyTo(std::cerr);
+        in.out.reset();
+        in.err.reset();
+      }
+      headings += in.headed ? 1 : 0;
+      if (!in.entry.skipped) {
+        worst = Worse(worst, in.code);
+      }
+      if (manifest) {
+        AddToTotals(in.entry, &totals);
+      }
+    };
+    RunInOrder(inputs.size(), o.jobs, 4 * size_t{o.jobs}, work, deliver);
   }
   if (standardInput != nullptr) {
     std::fclose(standardInput);
+  }
+  if (manifest && worst != kExitLibrary) {
+    totals.exitCode = worst;
+    std::vector<Input> accounted;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      if (o.partCount == 0 || i % o.partCount == o.part - 1) {
+        accounted.push_back(std::move(inputs[i]));
+      }
+    }
+    std::vector<std::string> paths;
+    if (!o.outputDir.empty() && o.partCount == 0) {
+      MakeFolders(o.outputDir);
+      paths.push_back(o.outputDir + "/" + kManifestName);
+    }
+    if (!o.report.empty()) {
+      paths.push_back(o.report);
+    }
+    for (const std::string &path : paths) {
+      if (const std::string failure = WriteManifest(path, accounted, totals); !failure.empty()) {
+        worst = Worse(worst, Fail(kExitFile, failure));
+      }
+    }
   }
   return worst;
 }

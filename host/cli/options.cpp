@@ -147,8 +147,11 @@ bool CheckOutputs(const Options &o, std::string *error) {
       return Fail(error,
                   std::string(f.option) + " - writes " + f.what + " to stdout; leave out --format");
     }
-    if (f.place == FormPlace::kFile && o.notebooks.size() > 1) {
-      return Fail(error, OptionOf(f) + " takes one notebook");
+    if (f.place == FormPlace::kFile && o.notebooks.size() > 1 && !out.path.empty() &&
+        out.path.back() != '/' && out.path != "-") {
+      return Fail(error, OptionOf(f) +
+                             " takes one notebook (a folder ending in / takes one a "
+                             "notebook)");
     }
   }
   const bool workbook = std::any_of(o.outputs.begin(), o.outputs.end(), [](const FormOutput &out) {
@@ -175,6 +178,22 @@ bool CheckCombination(const Options &o, std::string *error) {
   }
   if (o.notebooks.empty()) {
     return Fail(error, "no notebook given");
+  }
+  if ((o.recursive || o.follow || !o.include.empty() || !o.exclude.empty() || o.partCount != 0 ||
+       !o.report.empty()) &&
+      (o.trace || o.checkResume)) {
+    return Fail(error,
+                "-r, -L, --include, --exclude, --part and --report convert notebooks; leave out "
+                "--trace and --check-resume");
+  }
+  if ((o.follow || !o.include.empty() || !o.exclude.empty()) && !o.recursive) {
+    return Fail(error, "-L, --include and --exclude go with -r (folders walked)");
+  }
+  if (o.partCount != 0 && o.report.empty()) {
+    return Fail(error, "--part K/N writes its notebooks' manifest lines to --report FILE");
+  }
+  if (o.withFile && std::string(o.form->name) != "cells") {
+    return Fail(error, "--with-file goes with --format cells");
   }
   // The trace and the resume check pass any answer on to the library, to
   // see what it makes of it; the document forms show columns of a sheet.
@@ -233,6 +252,11 @@ enum LongOnly {
   kEncoding,
   kList,
   kWide,
+  kInclude,
+  kExclude,
+  kReport,
+  kWithFile,
+  kPart,
   kVersion,
   kFormOption  // + the form's index in the forms table
 };
@@ -256,6 +280,14 @@ std::vector<struct option> LongOptions() {
                                         {"encoding", required_argument, nullptr, kEncoding},
                                         {"list", no_argument, nullptr, kList},
                                         {"wide", no_argument, nullptr, kWide},
+                                        {"recursive", no_argument, nullptr, 'r'},
+                                        {"follow", no_argument, nullptr, 'L'},
+                                        {"include", required_argument, nullptr, kInclude},
+                                        {"exclude", required_argument, nullptr, kExclude},
+                                        {"report", required_argument, nullptr, kReport},
+                                        {"jobs", required_argument, nullptr, 'j'},
+                                        {"with-file", no_argument, nullptr, kWithFile},
+                                        {"part", required_argument, nullptr, kPart},
                                         {"quiet", no_argument, nullptr, 'q'},
                                         {"verbose", no_argument, nullptr, 'v'},
                                         {"help", no_argument, nullptr, 'h'},
@@ -292,7 +324,30 @@ bool ApplyFormOption(size_t index, const std::string &value, Options *o, std::st
   return true;
 }
 
+// The largest count of jobs: more threads than this help no machine.
+constexpr uint32_t kMaxJobs = 1024;
+
 bool ApplyNumberOption(int id, const std::string &value, Options *o, std::string *error) {
+  if (id == 'j') {
+    auto n = ParseNumber(value, kMaxJobs);
+    if (!n || *n == 0) {
+      return Fail(error, "--jobs takes a count from 1 to 1024, not '" + value + "'");
+    }
+    o->jobs = *n;
+    return true;
+  }
+  if (id == kPart) {
+    const size_t slash = value.find('/');
+    auto k = ParseNumber(value.substr(0, slash), UINT32_MAX);
+    auto n = slash == std::string::npos ? std::nullopt
+                                        : ParseNumber(value.substr(slash + 1), UINT32_MAX);
+    if (!k || !n || *k == 0 || *k > *n) {
+      return Fail(error, "--part takes K/N, K from 1 to N, not '" + value + "'");
+    }
+    o->part = *k;
+    o->partCount = *n;
+    return true;
+  }
   if (id == kPause) {
     auto n = ParseNumber(value, UINT32_MAX);
     if (!n || *n == 0) {
@@ -347,7 +402,23 @@ bool ApplyOption(int id, const std::string &value, Options *o, std::string *erro
              Fail(error, "--columns takes A:B (letters, or 0-based numbers), not '" + value + "'");
     case kPause:
     case kId:
+    case kPart:
+    case 'j':
       return ApplyNumberOption(id, value, o, error);
+    case kInclude:
+    case kExclude:
+      if (value.empty()) {
+        return Fail(error, std::string(id == kInclude ? "--include" : "--exclude") +
+                               " takes a glob of file names");
+      }
+      (id == kInclude ? o->include : o->exclude).push_back(value);
+      return true;
+    case kReport:
+      if (value.empty()) {
+        return Fail(error, "--report takes a file name");
+      }
+      o->report = value;
+      return true;
     case kLibrary:
       o->library = value;
       return true;
@@ -386,6 +457,9 @@ bool ApplyOption(int id, const std::string &value, Options *o, std::string *erro
                : id == kStrict      ? &o->strict
                : id == kList        ? &o->list
                : id == kWide        ? &o->wide
+               : id == 'r'          ? &o->recursive
+               : id == 'L'          ? &o->follow
+               : id == kWithFile    ? &o->withFile
                : id == 'q'          ? &o->quiet
                : id == 'v'          ? &o->verbose
                : id == 'h'          ? &o->help
@@ -412,7 +486,7 @@ bool ParseOptions(int argc, const char *const *argv, Options *o, std::string *er
   opterr = 0;
   optind = 0;  // the scan starts anew
   for (;;) {
-    const int id = getopt_long(count, array.data(), ":qvh", longOptions.data(), nullptr);
+    const int id = getopt_long(count, array.data(), ":qvhrLj:", longOptions.data(), nullptr);
     if (id == -1) {
       break;
     }
@@ -502,7 +576,21 @@ std::string UsageText() {
              "  (no option)          every sheet as an aligned text table; graphs listed\n") +
          FormsUsage() +
          "  --sheet NAME|N       only the sheet of that name, or the Nth sheet (from 1);\n"
-         "                       may be given more than once\n"
+         "                       may be given more than once; name:NAME takes a name\n"
+         "                       as it stands (name:1990)\n"
+         "  -r, --recursive      every file below the folders named; each notebook's\n"
+         "                       files in DIR/PATH/ of --output and the forms' DIR,\n"
+         "                       PATH its path below the folder (or its file name)\n"
+         "                       without the extension; DIR/manifest.jsonl lists them\n"
+         "  -L, --follow         with -r: follow symbolic links\n"
+         "  --include GLOB       with -r: only files whose name matches (may repeat)\n"
+         "  --exclude GLOB       with -r: no file or folder whose name matches\n"
+         "  -j, --jobs N         N notebooks side by side (default: one a processor),\n"
+         "                       the output as of one after the other\n"
+         "  --report FILE        the run's manifest (JSON Lines) also in FILE\n"
+         "  --part K/N           only the notebooks K, K+N, K+2N... of the run, in its\n"
+         "                       layout, their manifest lines in --report FILE\n"
+         "  --with-file          cells: every line names its notebook (as with several)\n"
          "  --graph NAME|N       only that graph section, the same way (with --sheet:\n"
          "                       both; without either, every section)\n"
          "  --list               the sections of each notebook and nothing else\n"

@@ -46,6 +46,17 @@ struct Options {
   bool verbose = false;                     // --verbose: a line on stderr for each file
   bool help = false;
   bool version = false;
+  bool recursive = false;            // -r, --recursive: folders' notebooks, every level down
+  bool follow = false;               // -L, --follow: symbolic links below folders followed
+  std::vector<std::string> include;  // --include GLOB, each time it is given
+  std::vector<std::string> exclude;  // --exclude GLOB
+  std::string report;                // --report FILE: the run's manifest
+  unsigned jobs = 0;                 // -j N, --jobs N: notebooks side by side (0: one a processor)
+  bool withFile = false;             // --with-file: the cell listing's lines name the notebook
+  // --part K/N: only the notebooks at K, K+N, K+2N... of the run (from 1),
+  // in the run's layout (partCount 0: every notebook).
+  uint32_t part = 0;
+  uint32_t partCount = 0;
   std::vector<std::string> notebooks;  // "-" is standard input
 };
 

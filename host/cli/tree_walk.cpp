@@ -129,13 +129,9 @@ Walk WalkInputs(const std::vector<std::string> &arguments, const WalkOptions &op
       continue;
     }
     struct stat info {};
-    // A folder named on the command line is walked, a link to one too.
-    if (stat(argument.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-      if (!options.recursive) {
-        walk.inputs.push_back(
-            {argument, BaseName(argument), false, "a folder (-r converts the notebooks below it)"});
-        continue;
-      }
+    // A folder named on the command line is walked, a link to one too;
+    // without -r it is read as a file, which it is not.
+    if (options.recursive && stat(argument.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
       Ancestors ancestors{{info.st_dev, info.st_ino}};
       WalkFolder(argument, "", &ancestors, w);
       continue;

@@ -18,6 +18,17 @@ bool IsNumber(const std::string &s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// "name:1990" names a section whatever its name looks like.
+constexpr const char kNamePrefix[] = "name:";
+
+bool ByName(const std::string &which) {
+  return which.rfind(kNamePrefix, 0) == 0;
+}
+
+std::string NameOf(const std::string &which) {
+  return ByName(which) ? which.substr(sizeof kNamePrefix - 1) : which;
+}
+
 // The index of the section `which` names among those of one type, or
 // sections.size().
 size_t FindSection(const std::vector<SectionEntry> &sections, bool graph,
@@ -35,11 +46,12 @@ size_t FindSection(const std::vector<SectionEntry> &sections, bool graph,
       return which.size() < 10 && std::to_string(s.number) == which;
     });
   }
-  size_t exact = ofType([&](const SectionEntry &s) { return s.name == which; });
+  const std::string name = NameOf(which);
+  size_t exact = ofType([&](const SectionEntry &s) { return s.name == name; });
   if (exact != sections.size()) {
     return exact;
   }
-  return ofType([&](const SectionEntry &s) { return SameIgnoringCase(s.name, which); });
+  return ofType([&](const SectionEntry &s) { return SameIgnoringCase(s.name, name); });
 }
 
 SectionEntry &EntryOf(size_t section, std::vector<SectionEntry> *sections) {
@@ -100,7 +112,7 @@ bool PickSections(const std::vector<SectionEntry> &sections, const std::vector<s
       size_t i = FindSection(sections, graph, which);
       if (i == sections.size()) {
         *error = std::string("the notebook has no ") + (graph ? "graph " : "sheet ") +
-                 (IsNumber(which) ? "number " : "named ") + which;
+                 (IsNumber(which) ? "number " : "named ") + NameOf(which);
         return false;
       }
       (*picked)[i] = true;

@@ -43,7 +43,8 @@ std::string UsedRange(const SectionEntry &sheet);
 
 // Marks in *picked (by section index) the sections that `sheets` and `graphs`
 // name: each a number N (the Nth sheet, or graph, from 1) or a name (exact;
-// ignoring ASCII case when no section has the exact name). Every section when
+// ignoring ASCII case when no section has the exact name); "name:TEXT" is the
+// name TEXT whatever it looks like ("name:1990"). Every section when
 // both are empty. False when one names no section, with *error saying which.
 bool PickSections(const std::vector<SectionEntry> &sections, const std::vector<std::string> &sheets,
                   const std::vector<std::string> &graphs, std::vector<bool> *picked,

@@ -190,14 +190,14 @@ def test_graph_svg_is_the_svg_of_qpwview(tmp_path):
     graphs = qpwfilter.open(SAMPLE).graphs
     assert len(graphs) == 5
     for number, graph in enumerate(graphs, 1):
-        with open(os.path.join(tmp_path, f"graph-{number:02d}.svg"), encoding="utf-8") as f:
+        with open(os.path.join(tmp_path, "sample", f"graph-{number:02d}.svg"), encoding="utf-8") as f:
             assert graph.svg() == f.read()
 
 
 def test_graph_png_is_the_png_of_qpwview(tmp_path):
     qpwview("--png", str(tmp_path), "--png-scale", "1", SAMPLE)
     graph = qpwfilter.open(SAMPLE).graphs[0]
-    with open(os.path.join(tmp_path, "graph-01.png"), "rb") as f:
+    with open(os.path.join(tmp_path, "sample", "graph-01.png"), "rb") as f:
         assert graph.png(scale=1) == f.read()
     assert graph.png().startswith(b"\x89PNG\r\n\x1a\n")
     with pytest.raises(ValueError):

@@ -257,7 +257,7 @@ class PageTest(unittest.TestCase):
             WebDriverWait(self.driver, WAIT).until(
                 lambda d: d.execute_script("return arguments[0].complete && arguments[0].naturalWidth", img))
             self.assertEqual(img.get_attribute("alt"), tab.text)
-            with open(os.path.join(svg_dir, "graph-%02d.svg" % n), "rb") as f:
+            with open(os.path.join(svg_dir, "sample", "graph-%02d.svg" % n), "rb") as f:
                 self.assertEqual(self.download("download-svg", "sample-graph-%02d.svg" % n), f.read())
 
     def test_downloads_are_qpwview_json_and_csv(self):

@@ -55,7 +55,7 @@ TEST(Golden, SampleInEveryForm) {
   std::string dir = MakeTempDir() + "/csv";
   Output({"--format", "csv", "--output", dir, kSample});
   for (const char *file : {"sections.csv", "sheet-01.csv", "sheet-02.csv", "sheet-03.csv"}) {
-    ExpectGolden(std::string("sample-") + file, ReadFileText(dir + "/" + file));
+    ExpectGolden(std::string("sample-") + file, ReadFileText(dir + "/sample/" + file));
   }
 }
 
@@ -200,7 +200,7 @@ TEST(CommandLine, GraphSectionsAreListedByName) {
             std::string::npos);
   std::string dir = MakeTempDir() + "/csv";
   Output({"--format", "csv", "--output", dir, path});
-  EXPECT_NE(ReadFileText(dir + "/sections.csv").find("graph,1," + name + ",\r\n"),
+  EXPECT_NE(ReadFileText(dir + "/nb/sections.csv").find("graph,1," + name + ",\r\n"),
             std::string::npos);
 }
 

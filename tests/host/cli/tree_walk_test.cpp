@@ -76,8 +76,7 @@ TEST(TreeWalk, FollowedLinksAndTheirLoop) {
 TEST(TreeWalk, AFolderWithoutRecursive) {
   const std::string top = MakeTree();
   Walk walk = WalkInputs({top, top + "/1990/q.qpw"}, WalkOptions{});
-  EXPECT_EQ(Relatives(walk), (std::vector<std::string>{
-                                 "tree (a folder (-r converts the notebooks below it))", "q.qpw"}));
+  EXPECT_EQ(Relatives(walk), (std::vector<std::string>{"tree", "q.qpw"}));
   EXPECT_FALSE(walk.inputs[0].found);
 }
 

@@ -28,17 +28,17 @@ TEST(SvgQpwview, WritesEveryGraphIntoANewDirectory) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   for (size_t i = 0; i < 5; ++i) {
-    const std::string svg = ReadFileText(dir + "/graph-0" + std::to_string(i + 1) + ".svg");
+    const std::string svg = ReadFileText(dir + "/sample/graph-0" + std::to_string(i + 1) + ".svg");
     EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u) << i;
     EXPECT_NE(svg.find(std::string("<title>") + kTitles[i] + "</title>"), std::string::npos) << i;
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n") << i;
   }
-  EXPECT_EQ(ReadFileText(dir + "/graph-06.svg"), "");
+  EXPECT_EQ(ReadFileText(dir + "/sample/graph-06.svg"), "");
   // The same pictures again, byte for byte.
   const std::string again = MakeTempDir();
   ASSERT_EQ(RunQpwview({"--svg=" + again, "--format", "json", kSample}).exitCode, 0);
   for (int i = 1; i <= 5; ++i) {
-    const std::string name = "/graph-0" + std::to_string(i) + ".svg";
+    const std::string name = "/sample/graph-0" + std::to_string(i) + ".svg";
     EXPECT_EQ(ReadFileText(again + name), ReadFileText(dir + name)) << name;
   }
 }
@@ -46,12 +46,14 @@ TEST(SvgQpwview, WritesEveryGraphIntoANewDirectory) {
 TEST(SvgQpwview, ADirectoryThatCannotBeMadeIsAFileError) {
   const std::string base = MakeTempDir();
   WriteFileBytes(base + "/plain", {'x'});
-  for (const std::string &dir : {base + "/plain", base + "/missing/deeper"}) {
-    ProgramRun run = RunQpwview({"--svg", dir, kSample});
-    EXPECT_EQ(run.exitCode, 2) << dir;
-    EXPECT_EQ(run.err.rfind("qpwview: " + dir + ": ", 0), 0u) << run.err;
-    EXPECT_EQ(Count(run.err, "\n"), 1u) << run.err;
-  }
+  const std::string dir = base + "/plain";
+  ProgramRun run = RunQpwview({"--svg", dir, kSample});
+  EXPECT_EQ(run.exitCode, 2) << dir;
+  EXPECT_EQ(run.err.rfind("qpwview: " + dir + "/sample: ", 0), 0u) << run.err;
+  EXPECT_EQ(Count(run.err, "\n"), 1u) << run.err;
+  // Missing folders above the notebook's are made.
+  EXPECT_EQ(RunQpwview({"--svg", base + "/missing/deeper", kSample}).exitCode, 0);
+  EXPECT_NE(ReadFileText(base + "/missing/deeper/sample/graph-01.svg"), "");
 }
 
 TEST(SvgQpwview, HtmlCarriesThePicturesInline) {

@@ -210,11 +210,12 @@ TEST(PngQpwview, TheFirstGraphAtItsScale) {
     ProgramRun run = RunQpwview(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (int i = 1; i <= 5; ++i) {
-      EXPECT_EQ(FileBytes(dir + "/graph-0" + std::to_string(i) + ".png").size() > 8, true) << i;
+      EXPECT_EQ(FileBytes(dir + "/sample/graph-0" + std::to_string(i) + ".png").size() > 8, true)
+          << i;
     }
     browsertest::PngImage image;
     std::string error;
-    ASSERT_TRUE(DecodePng(FileBytes(dir + "/graph-01.png"), &image, &error)) << error;
+    ASSERT_TRUE(DecodePng(FileBytes(dir + "/sample/graph-01.png"), &image, &error)) << error;
     EXPECT_EQ(image.width, c.width);
     EXPECT_EQ(image.height, c.height);
     const double s = image.width / 700.0;
