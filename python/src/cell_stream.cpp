@@ -24,9 +24,15 @@ class StreamWriter : public qpwhost::Writer {
   }
 
   void EndSheet(const qpwhost::SheetInfo &s) override {
-    if (s.section == section_ && !gone_ && !chunk_.empty()) {
+    if (s.section != section_ || gone_) {
+      return;
+    }
+    if (!chunk_.empty()) {
       Hand();
     }
+    // The rest of the notebook holds none of the sheet's cells.
+    stream_->control.writerStopped = true;
+    stream_->Stop();
   }
 
  private:
@@ -44,48 +50,14 @@ class StreamWriter : public qpwhost::Writer {
 
 }  // namespace
 
-CellStream::CellStream(ReadSetup setup, size_t section) {
-  worker_ = std::thread([this, setup = std::move(setup), section] {
-    StreamWriter writer(this, section);
-    FileRead result = ReadNotebookFile(setup, {&writer});
-    std::lock_guard<std::mutex> lock(mutex_);
-    result_ = std::move(result);
-    finished_ = true;
-    changed_.notify_all();
-  });
-}
-
-CellStream::~CellStream() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    cancelled_ = true;
-    queue_.clear();
-    changed_.notify_all();
-  }
-  worker_.join();
-}
-
-bool CellStream::Push(std::vector<CellValue> chunk) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return cancelled_ || queue_.size() < kQueuedChunks; });
-  if (cancelled_) {
-    return false;
-  }
-  queue_.push_back(std::move(chunk));
-  changed_.notify_all();
-  return true;
-}
-
-std::vector<CellValue> CellStream::Next() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return finished_ || !queue_.empty(); });
-  if (queue_.empty()) {
-    return {};
-  }
-  std::vector<CellValue> chunk = std::move(queue_.front());
-  queue_.pop_front();
-  changed_.notify_all();
-  return chunk;
+std::unique_ptr<CellStream> StartCellStream(std::shared_ptr<const NotebookFile> file,
+                                            ReadSetup setup, size_t section) {
+  return std::make_unique<CellStream>(
+      [file = std::move(file), setup = std::move(setup), section](CellStream *stream) {
+        StreamWriter writer(stream, section);
+        return ReadNotebookFile(*file, setup, {&writer}, &stream->control);
+      },
+      kQueuedChunks);
 }
 
 }  // namespace qpwpy

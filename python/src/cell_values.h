@@ -1,7 +1,6 @@
 // A non-blank cell as the module hands it to Python: its kind, its type
 // (number, date, time, datetime, text), the stored value, the shown text
-// and, for dates and times, the ISO 8601 text and the instant as
-// nanoseconds (what numpy's datetime64 and timedelta64 hold).
+// and, for dates and times, the ISO 8601 text.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +18,7 @@ struct CellValue {
   double number = 0;  // integers and floats
   std::string text;   // text cells: the label
   std::string shown;
-  std::string iso;          // date and time cells that fall on a day
-  bool pythonDate = false;  // ... of the years 1 to 9999 (Python's datetime)
-  // Date and time cells within numpy's datetime64[ns]: nanoseconds since
-  // 1970-01-01T00:00 (dates and datetimes) or since midnight (times).
-  bool hasNanoseconds = false;
-  int64_t nanoseconds = 0;
+  std::string iso;  // date and time cells that fall on a day
 };
 
 // The value of a non-blank cell of column `column`, row `row` of a sheet

@@ -4,7 +4,10 @@
 #include <pybind11/numpy.h>
 
 #include <cstring>
-#include <memory>
+
+#include "host/model/cells.h"
+#include "python/src/serial_time.h"
+#include "python/src/text_units.h"
 
 namespace py = pybind11;
 
@@ -12,78 +15,92 @@ namespace qpwpy {
 
 namespace {
 
-// An array of `shape` over the numbers of `values`, which it keeps alive.
+// Objects made between two looks for a signal (Ctrl-C).
+constexpr size_t kObjectsBetweenSignals = 1 << 16;
+
 template <typename T>
-py::array AdoptedArray(std::vector<T> values, const char *dtype, std::vector<py::ssize_t> shape) {
-  auto owned = std::make_unique<std::vector<T>>(std::move(values));
-  T *data = owned->data();
-  py::capsule base(owned.get(), [](void *p) { delete static_cast<std::vector<T> *>(p); });
-  owned.release();
-  return py::array(py::dtype(dtype), std::move(shape), data, base);
+py::array AdoptedArray(GrowBuffer<T> *values, const char *dtype, size_t rows) {
+  T *data = values->Release();
+  if (data == nullptr) {
+    throw std::bad_alloc();
+  }
+  py::capsule base(data, [](void *p) { std::free(p); });
+  return py::array(py::dtype(dtype), std::vector<py::ssize_t>{1, static_cast<py::ssize_t>(rows)},
+                   data, base);
 }
 
-std::vector<py::ssize_t> Shape(size_t columns, size_t rows) {
-  return {static_cast<py::ssize_t>(columns), static_cast<py::ssize_t>(rows)};
+double Double(int64_t bits) {
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
-// A str of `size` characters from `units`, the largest `maxChar`: Python
-// keeps it in the units TextUnitBytes gives, as `units` holds it.
-PyObject *NewText(const char *units, size_t size, char32_t maxChar) {
-  PyObject *text = PyUnicode_New(static_cast<Py_ssize_t>(size), static_cast<Py_UCS4>(maxChar));
+// The str of the text at `at` in `texts` (its head, then its units or bytes).
+PyObject *NewText(const char *at, bool utf8) {
+  uint32_t count = 0;
+  uint32_t maxChar = 0;
+  std::memcpy(&count, at, 4);
+  std::memcpy(&maxChar, at + 4, 4);
+  if (utf8) {
+    return PyUnicode_DecodeUTF8(at + 8, static_cast<Py_ssize_t>(count), nullptr);
+  }
+  PyObject *text = PyUnicode_New(static_cast<Py_ssize_t>(count), static_cast<Py_UCS4>(maxChar));
   if (text != nullptr) {
-    std::memcpy(PyUnicode_DATA(text), units, size * TextUnitBytes(maxChar));
+    std::memcpy(PyUnicode_DATA(text), at + 8, count * TextUnitBytes(maxChar));
   }
   return text;
 }
 
-PyObject *NewObject(const ObjectCell &c, const FrameBlock &block, const PyDateTime_CAPI **api) {
-  switch (c.kind) {
-    case ObjectKind::kText:
-      return NewText(block.units.data() + c.textBegin, c.textSize, c.maxChar);
-    case ObjectKind::kUtf8:
-      return PyUnicode_DecodeUTF8(block.utf8.data() + c.textBegin,
-                                  static_cast<Py_ssize_t>(c.textSize), nullptr);
-    case ObjectKind::kInteger:
-      return PyLong_FromLongLong(c.integer);
-    case ObjectKind::kFloat:
-      return PyFloat_FromDouble(c.number);
-    case ObjectKind::kDateTime:
-    case ObjectKind::kTimedelta:
+// A slot of an object column: dates as datetime and times as timedelta
+// (where they fall within those types), else the stored value.
+PyObject *NewObject(const FrameColumn &column, size_t i, uint32_t originDay) {
+  const int64_t slot = column.slots[i];
+  switch (static_cast<SlotKind>(column.kinds[i])) {
+    case SlotKind::kBlank:
+      Py_INCREF(Py_None);
+      return Py_None;
+    case SlotKind::kInteger:
+      return PyLong_FromLongLong(slot);
+    case SlotKind::kFloat:
       break;
-  }
-  if (*api == nullptr) {
-    *api = static_cast<const PyDateTime_CAPI *>(PyCapsule_Import(PyDateTime_CAPSULE_NAME, 0));
-    if (*api == nullptr) {
-      return nullptr;
+    case SlotKind::kDate: {
+      CivilTime t;
+      if (SerialCivilTime(Double(slot), originDay, &t)) {
+        return PyDateTimeAPI->DateTime_FromDateAndTime(t.year, t.month, t.day, t.hour, t.minute,
+                                                       t.second, t.microsecond, Py_None,
+                                                       PyDateTimeAPI->DateTimeType);
+      }
+      break;
     }
+    case SlotKind::kTime: {
+      int64_t ns = 0;
+      if (SerialNanoseconds(Double(slot), originDay, true, &ns)) {
+        constexpr int64_t kMicrosecondsPerSecond = 1000000;
+        const int64_t us = ns / 1000;
+        return PyDateTimeAPI->Delta_FromDelta(0, static_cast<int>(us / kMicrosecondsPerSecond),
+                                              static_cast<int>(us % kMicrosecondsPerSecond), 1,
+                                              PyDateTimeAPI->DeltaType);
+      }
+      break;
+    }
+    case SlotKind::kText:
+    case SlotKind::kUtf8:
+      return NewText(column.texts.data() + slot,
+                     static_cast<SlotKind>(column.kinds[i]) == SlotKind::kUtf8);
   }
-  if (c.kind == ObjectKind::kTimedelta) {
-    constexpr int64_t kMicrosecondsPerSecond = 1000000;
-    return (*api)->Delta_FromDelta(0, static_cast<int>(c.integer / kMicrosecondsPerSecond),
-                                   static_cast<int>(c.integer % kMicrosecondsPerSecond), 1,
-                                   (*api)->DeltaType);
-  }
-  const CivilTime &t = c.time;
-  return (*api)->DateTime_FromDateAndTime(t.year, t.month, t.day, t.hour, t.minute, t.second,
-                                          t.microsecond, Py_None, (*api)->DateTimeType);
+  return PyFloat_FromDouble(Double(slot));
 }
 
-// An object array of columns x rows: None, and the block's cells in their slots.
-py::array ObjectArray(const FrameBlock &block, size_t rows) {
-  const size_t slotCount = block.places.size() * rows;
-  py::array data(py::dtype("object"), Shape(block.places.size(), rows));
+py::array ObjectArray(const FrameColumn &column, size_t rows, uint32_t originDay) {
+  py::array data(py::dtype("object"), std::vector<py::ssize_t>{1, static_cast<py::ssize_t>(rows)});
   auto **slots = static_cast<PyObject **>(data.mutable_data());
-  const PyDateTime_CAPI *api = nullptr;
-  size_t next = 0;  // into block.objects, which are in slot order
-  for (size_t i = 0; i < slotCount; ++i) {
-    PyObject *value = Py_None;
-    if (next < block.objects.size() && block.objects[next].slot == i) {
-      value = NewObject(block.objects[next++], block, &api);
-      if (value == nullptr) {
-        throw py::error_already_set();
-      }
-    } else {
-      Py_INCREF(value);
+  for (size_t i = 0; i < rows; ++i) {
+    if (i % kObjectsBetweenSignals == kObjectsBetweenSignals - 1 && PyErr_CheckSignals() != 0) {
+      throw py::error_already_set();
+    }
+    PyObject *value = NewObject(column, i, originDay);
+    if (value == nullptr) {
+      throw py::error_already_set();
     }
     Py_XDECREF(slots[i]);
     slots[i] = value;
@@ -91,46 +108,58 @@ py::array ObjectArray(const FrameBlock &block, size_t rows) {
   return data;
 }
 
-py::array ValuesArray(FrameBlock &block, size_t rows) {
-  const std::vector<py::ssize_t> shape = Shape(block.places.size(), rows);
-  switch (block.type) {
+py::array ValuesArray(FrameColumn *column, size_t rows, uint32_t originDay) {
+  switch (column->type) {
     case ColumnType::kInt64:
-      return AdoptedArray(std::move(block.integers), "int64", shape);
+      return AdoptedArray(&column->slots, "int64", rows);
     case ColumnType::kFloat64:
-      return AdoptedArray(std::move(block.floats), "float64", shape);
+      return AdoptedArray(&column->slots, "float64", rows);
     case ColumnType::kDatetime:
-      return AdoptedArray(std::move(block.integers), "datetime64[ns]", shape);
+      return AdoptedArray(&column->slots, "datetime64[ns]", rows);
     case ColumnType::kTimedelta:
-      return AdoptedArray(std::move(block.integers), "timedelta64[ns]", shape);
+      return AdoptedArray(&column->slots, "timedelta64[ns]", rows);
     case ColumnType::kObject:
       break;
   }
-  return ObjectArray(block, rows);
+  return ObjectArray(*column, rows, originDay);
+}
+
+py::object HeaderObject(const HeaderCell &h) {
+  switch (h.kind) {
+    case SlotKind::kText:
+      return py::reinterpret_steal<py::object>(
+          PyUnicode_DecodeUTF8(h.text.data(), static_cast<Py_ssize_t>(h.text.size()), "replace"));
+    case SlotKind::kInteger:
+      return py::int_(static_cast<int64_t>(h.number));
+    case SlotKind::kFloat:
+      return py::float_(h.number);
+    default:
+      return py::none();
+  }
 }
 
 }  // namespace
 
-py::list BlockArrays(std::vector<FrameBlock> blocks, size_t rows) {
-  py::list out;
-  for (FrameBlock &block : blocks) {
-    py::array values = ValuesArray(block, rows);
-    const auto columns = static_cast<py::ssize_t>(block.places.size());
-    out.append(py::make_tuple(
-        values, AdoptedArray(std::move(block.places), "intp", std::vector<py::ssize_t>{columns})));
+void InitFrameArrays() {
+  py::module_::import("numpy");
+  py::detail::npy_api::get();
+  PyDateTime_IMPORT;
+  if (PyDateTimeAPI == nullptr) {
+    throw py::error_already_set();
   }
-  return out;
 }
 
-py::object NameArray(const std::vector<std::string> &names) {
-  py::array data(py::dtype("object"),
-                 std::vector<py::ssize_t>{static_cast<py::ssize_t>(names.size())});
-  auto **slots = static_cast<PyObject **>(data.mutable_data());
-  for (size_t i = 0; i < names.size(); ++i) {
-    py::str name(names[i]);
-    Py_XDECREF(slots[i]);
-    slots[i] = name.release().ptr();
+py::tuple FrameTuple(SheetFrame frame) {
+  const auto rows = static_cast<size_t>(frame.rows);
+  py::list columns;
+  for (FrameColumn &c : frame.columns) {
+    FrameColumn column = std::move(c);  // freed once its array is made
+    py::array values = ValuesArray(&column, rows, frame.dateOrigin);
+    columns.append(
+        py::make_tuple(qpwhost::ColumnName(column.column), HeaderObject(column.header), values));
   }
-  return std::move(data);
+  return py::make_tuple(frame.section, frame.number, frame.name, frame.key, frame.firstSlot,
+                        frame.rows, columns);
 }
 
 }  // namespace qpwpy

@@ -1,38 +1,95 @@
 // qpwfilter._core: the host library's readings as Python objects. Every
-// reading runs without the interpreter's lock; the lock is taken again only
-// to turn what was read into Python objects.
+// reading runs without the interpreter's lock (on the main thread, beside a
+// look for Ctrl-C); the lock is taken again only to turn what was read into
+// Python objects.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "host/show/code_page.h"
 #include "python/src/cell_stream.h"
 #include "python/src/frame_arrays.h"
-#include "python/src/frame_blocks.h"
 #include "python/src/frame_writer.h"
+#include "python/src/notebook_file.h"
 #include "python/src/notebook_listing.h"
 #include "python/src/read_file.h"
+#include "python/src/unlocked.h"
 
 namespace py = pybind11;
 
 namespace qpwpy {
 namespace {
 
-ReadSetup Setup(const std::string &path, const std::string &codePage, uint16_t firstColumn,
-                uint16_t lastColumn) {
+using HeldFile = std::shared_ptr<NotebookFile>;
+
+ReadSetup Setup(const std::string &codePage, uint16_t firstColumn, uint16_t lastColumn) {
   ReadSetup setup;
-  setup.path = path;
   setup.codePage = codePage;
   setup.firstColumn = firstColumn;
   setup.lastColumn = lastColumn;
   return setup;
 }
 
+// (failure, message): the message as bytes, since it holds the file's name
+// as the system gave it (Python decodes it as it decodes file names).
 py::tuple FailureOf(const FileRead &r) {
-  return py::make_tuple(static_cast<int>(r.status), r.message);
+  return py::make_tuple(static_cast<int>(r.status), py::bytes(r.message));
+}
+
+// Runs a reading that must not throw: an allocation that fails is kMemory.
+template <typename Read>
+void Guarded(const NotebookFile &file, FileRead *result, Read read) {
+  try {
+    read();
+  } catch (const std::bad_alloc &) {
+    result->status = qpwhost::ReadStatus::kOutOfMemory;
+    result->message = file.name + ": out of memory reading the notebook";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Holding a file: (file or None, (failure, errno, message)).
+
+py::tuple Opened(std::unique_ptr<NotebookFile> file, const FileProblem &problem) {
+  py::object held = py::none();
+  if (problem.status == qpwhost::ReadStatus::kComplete) {
+    held = py::cast(HeldFile(file.release(), [](NotebookFile *f) {
+      CloseNotebookFile(f);
+      delete f;
+    }));
+  }
+  return py::make_tuple(held, py::make_tuple(static_cast<int>(problem.status), problem.error,
+                                             py::bytes(problem.message)));
+}
+
+py::tuple OpenPath(const py::bytes &path) {
+  const std::string name = path;
+  auto file = std::make_unique<NotebookFile>();
+  FileProblem problem;
+  std::atomic<bool> unused{false};
+  RunUnlocked([&] { problem = OpenNotebookPath(name, file.get()); }, &unused);
+  return Opened(std::move(file), problem);
+}
+
+py::tuple OpenBytes(const py::buffer &data, const std::string &name) {
+  const py::buffer_info info = data.request();
+  if (info.ndim != 1 || info.itemsize != 1 || info.strides[0] != 1) {
+    throw py::value_error("io: a notebook's bytes are one contiguous run of bytes");
+  }
+  auto file = std::make_unique<NotebookFile>();
+  FileProblem problem;
+  std::atomic<bool> unused{false};
+  RunUnlocked(
+      [&] {
+        problem = OpenNotebookBytes(static_cast<const uint8_t *>(info.ptr),
+                                    static_cast<size_t>(info.size), name, file.get());
+      },
+      &unused);
+  return Opened(std::move(file), problem);
 }
 
 // ---------------------------------------------------------------------------
@@ -43,12 +100,19 @@ struct OpenedNotebook {
   FileRead result;
 };
 
-std::shared_ptr<OpenedNotebook> ListNotebook(const std::string &path, const std::string &codePage,
+std::shared_ptr<OpenedNotebook> ListNotebook(const HeldFile &file, const std::string &codePage,
                                              uint16_t firstColumn, uint16_t lastColumn) {
   auto opened = std::make_shared<OpenedNotebook>();
-  py::gil_scoped_release unlocked;
-  ListingWriter writer(&opened->listing);
-  opened->result = ReadNotebookFile(Setup(path, codePage, firstColumn, lastColumn), {&writer});
+  ReadControl control;
+  RunUnlocked(
+      [&] {
+        Guarded(*file, &opened->result, [&] {
+          ListingWriter writer(&opened->listing);
+          opened->result = ReadNotebookFile(*file, Setup(codePage, firstColumn, lastColumn),
+                                            {&writer}, &control);
+        });
+      },
+      &control.stop);
   return opened;
 }
 
@@ -77,7 +141,106 @@ py::tuple GraphTuple(const OpenedNotebook &o, size_t index) {
 }
 
 // ---------------------------------------------------------------------------
-// Values as Python objects.
+// Frames.
+
+template <typename T>
+std::vector<T> ListOf(const py::dict &d, const char *key) {
+  return d.contains(key) ? d[key].cast<std::vector<T>>() : std::vector<T>();
+}
+
+// The frame options Python gives as a dict (qpwfilter._frame_options).
+FrameOptions OptionsOf(const py::dict &d) {
+  FrameOptions o;
+  o.shown = d["shown"].cast<bool>();
+  o.columns = ListOf<uint32_t>(d, "columns");
+  if (!d["header"].is_none()) {
+    o.header = true;
+    o.headerRow = d["header"].cast<uint32_t>();
+  }
+  o.firstRow = d["first_row"].cast<uint32_t>();
+  o.skipped = ListOf<uint32_t>(d, "skipped");
+  if (!d["max_rows"].is_none()) {
+    o.maxRows = d["max_rows"].cast<uint64_t>();
+  }
+  o.keys = ListOf<std::string>(d, "keys");
+  o.indices = ListOf<uint32_t>(d, "indices");
+  return o;
+}
+
+// (failure, undefined bytes, [frame tuples]) of the sheets the options pick.
+py::tuple ReadFrames(const HeldFile &file, const std::string &codePage, uint16_t firstColumn,
+                     uint16_t lastColumn, const py::dict &options) {
+  FrameOptions o = OptionsOf(options);
+  std::vector<SheetFrame> frames;
+  FileRead result;
+  ReadControl control;
+  RunUnlocked(
+      [&] {
+        Guarded(*file, &result, [&] {
+          FrameWriter writer(std::move(o), &control, &frames);
+          result = ReadNotebookFile(*file, Setup(codePage, firstColumn, lastColumn), {&writer},
+                                    &control);
+        });
+      },
+      &control.stop);
+  py::list out;
+  for (SheetFrame &frame : frames) {
+    out.append(FrameTuple(std::move(frame)));
+  }
+  return py::make_tuple(FailureOf(result), result.outcome.undefinedBytes, out);
+}
+
+// A sheet's frames of a number of rows at a time (chunksize).
+class PyFrameChunks {
+ public:
+  PyFrameChunks(HeldFile file, const std::string &codePage, uint16_t firstColumn,
+                uint16_t lastColumn, const py::dict &options, uint64_t rows) {
+    FrameOptions o = OptionsOf(options);
+    o.chunkRows = rows;
+    ReadSetup setup = Setup(codePage, firstColumn, lastColumn);
+    stream_ = std::make_unique<Stream>(
+        [file = std::move(file), setup = std::move(setup), o = std::move(o)](Stream *stream) {
+          FileRead result;
+          Guarded(*file, &result, [&] {
+            FrameWriter writer(o, &stream->control, nullptr,
+                               [stream](SheetFrame &&f) { return stream->Push(std::move(f)); });
+            result = ReadNotebookFile(*file, setup, {&writer}, &stream->control);
+          });
+          return result;
+        },
+        1);
+  }
+  ~PyFrameChunks() { Close(); }
+
+  // The next frame tuple, or None at the end.
+  py::object Next() {
+    if (!stream_) {
+      return py::none();
+    }
+    std::optional<SheetFrame> frame;
+    RunUnlocked([&] { frame = stream_->Next(); }, &stream_->control.stop);
+    if (!frame) {
+      return py::none();
+    }
+    return FrameTuple(std::move(*frame));
+  }
+
+  py::tuple Failure() const {
+    return py::make_tuple(FailureOf(stream_->Result()), stream_->Result().outcome.undefinedBytes);
+  }
+
+  void Close() {
+    std::atomic<bool> unused{false};
+    RunUnlocked([this] { stream_.reset(); }, &unused);
+  }
+
+ private:
+  using Stream = ReadStream<SheetFrame>;
+  std::unique_ptr<Stream> stream_;
+};
+
+// ---------------------------------------------------------------------------
+// Streaming a sheet's cells.
 
 py::object RawValue(const CellValue &c) {
   if (c.kind == qpwhost::CellKind::kText) {
@@ -99,88 +262,28 @@ py::object OrNone(const std::string &text) {
   return text.empty() ? py::object(py::none()) : py::object(py::str(text));
 }
 
-// Reads the sheets that `wanted` picks into frames:
-// (failure, [(section, number, name, first row, end row, column names, [(values, places)])]).
-// The reading and the layout of the frames in blocks run without the lock;
-// with it held, the blocks only become arrays.
-py::tuple ReadFrames(const ReadSetup &setup, FrameOptions options) {
-  std::vector<FrameLayout> layouts;
-  FileRead result;
-  {
-    py::gil_scoped_release unlocked;
-    const bool shown = options.shown;
-    std::vector<SheetFrame> frames;
-    FrameWriter writer(std::move(options), &frames);
-    result = ReadNotebookFile(setup, {&writer});
-    for (const SheetFrame &frame : frames) {
-      layouts.push_back(LayOutFrame(frame, shown));
-    }
-  }
-  py::list out;
-  for (FrameLayout &f : layouts) {
-    out.append(py::make_tuple(f.section, f.number, f.name, f.firstRow, f.endRow,
-                              NameArray(f.columnNames),
-                              BlockArrays(std::move(f.blocks), f.endRow - f.firstRow)));
-  }
-  return py::make_tuple(FailureOf(result), out);
-}
-
-// The frame of the sheet of one section (Sheet.to_pandas).
-py::tuple SheetFrameOf(const std::string &path, const std::string &codePage, uint16_t firstColumn,
-                       uint16_t lastColumn, size_t section, bool shown, uint32_t header) {
-  FrameOptions options;
-  options.shown = shown;
-  options.header = header;
-  options.wanted = [section](const qpwhost::SheetInfo &s) { return s.section == section; };
-  return ReadFrames(Setup(path, codePage, firstColumn, lastColumn), std::move(options));
-}
-
-// The frames of every sheet, or of the sheet of that name or index (from 0)
-// among the sheets (read_notebook).
-py::tuple NotebookFrames(const std::string &path, const std::string &codePage, uint16_t firstColumn,
-                         uint16_t lastColumn, py::object sheet, bool shown, uint32_t header) {
-  FrameOptions options;
-  options.shown = shown;
-  options.header = header;
-  if (py::isinstance<py::str>(sheet)) {
-    std::string name = sheet.cast<std::string>();
-    options.wanted = [name](const qpwhost::SheetInfo &s) { return s.name == name; };
-  } else if (!sheet.is_none()) {
-    uint32_t number = sheet.cast<uint32_t>() + 1;
-    options.wanted = [number](const qpwhost::SheetInfo &s) { return s.number == number; };
-  }
-  return ReadFrames(Setup(path, codePage, firstColumn, lastColumn), std::move(options));
-}
-
-// ---------------------------------------------------------------------------
-// Streaming a sheet's cells.
-
 class PyCellStream {
  public:
-  PyCellStream(const std::string &path, const std::string &codePage, uint16_t firstColumn,
+  PyCellStream(HeldFile file, const std::string &codePage, uint16_t firstColumn,
                uint16_t lastColumn, size_t section, py::object cellType)
-      : cellType_(std::move(cellType)) {
-    py::gil_scoped_release unlocked;
-    stream_ = std::make_unique<CellStream>(Setup(path, codePage, firstColumn, lastColumn), section);
-  }
-  ~PyCellStream() {
-    py::gil_scoped_release unlocked;
-    stream_.reset();
-  }
+      : cellType_(std::move(cellType)),
+        stream_(
+            StartCellStream(std::move(file), Setup(codePage, firstColumn, lastColumn), section)) {}
+  ~PyCellStream() { Close(); }
 
   // The next chunk as a list of Cell, or None at the end.
   py::object NextChunk() {
-    std::vector<CellValue> chunk;
-    {
-      py::gil_scoped_release unlocked;
-      chunk = stream_->Next();
-    }
-    if (chunk.empty()) {
+    if (!stream_) {
       return py::none();
     }
-    py::list cells(chunk.size());
-    for (size_t i = 0; i < chunk.size(); ++i) {
-      const CellValue &c = chunk[i];
+    std::optional<std::vector<CellValue>> chunk;
+    RunUnlocked([&] { chunk = stream_->Next(); }, &stream_->control.stop);
+    if (!chunk) {
+      return py::none();
+    }
+    py::list cells(chunk->size());
+    for (size_t i = 0; i < chunk->size(); ++i) {
+      const CellValue &c = (*chunk)[i];
       cells[i] = cellType_(c.row + 1, c.column + 1, qpwhost::CellAddress(c.column, c.row),
                            KindText(c.kind), qpwhost::CellTypeName(c.type), RawValue(c), c.shown,
                            OrNone(c.iso));
@@ -189,6 +292,12 @@ class PyCellStream {
   }
 
   py::tuple Failure() const { return FailureOf(stream_->Result()); }
+
+  // Stops the reading and joins its thread.
+  void Close() {
+    std::atomic<bool> unused{false};
+    RunUnlocked([this] { stream_.reset(); }, &unused);
+  }
 
  private:
   py::object cellType_;
@@ -200,8 +309,18 @@ class PyCellStream {
 
 PYBIND11_MODULE(_core, m) {
   using namespace qpwpy;
+  // Every one-time setting up is done here, with the lock held, so that no
+  // thread waits for another's under the lock later.
+  InitFrameArrays();
+  InitUnlocked();
   m.doc() = "The notebook reader behind qpwfilter (use the qpwfilter package).";
+  m.attr("__version__") = QPW_VERSION;
   m.attr("CHUNK_CELLS") = kChunkCells;
+
+  py::class_<NotebookFile, HeldFile>(m, "NotebookFile")
+      .def_property_readonly("name", [](const NotebookFile &f) { return py::bytes(f.name); });
+  m.def("open_path", &OpenPath, py::arg("path"));
+  m.def("open_bytes", &OpenBytes, py::arg("data"), py::arg("name"));
 
   py::class_<OpenedNotebook, std::shared_ptr<OpenedNotebook>>(m, "OpenedNotebook")
       .def("failure", [](const OpenedNotebook &o) { return FailureOf(o.result); })
@@ -214,10 +333,8 @@ PYBIND11_MODULE(_core, m) {
            [](const OpenedNotebook &o, size_t index) {
              const GraphListing &g = o.listing.graphs.at(index);
              std::string svg;
-             {
-               py::gil_scoped_release unlocked;
-               svg = GraphSvg(g);
-             }
+             std::atomic<bool> unused{false};
+             RunUnlocked([&] { svg = GraphSvg(g); }, &unused);
              return svg;
            })
       .def("graph_png", [](const OpenedNotebook &o, size_t index, double scale) {
@@ -226,10 +343,8 @@ PYBIND11_MODULE(_core, m) {
         std::string png;
         std::string error;
         bool drawn = false;
-        {
-          py::gil_scoped_release unlocked;
-          drawn = GraphPng(g, scale, &png, &error);
-        }
+        std::atomic<bool> unused{false};
+        RunUnlocked([&] { drawn = GraphPng(g, scale, &png, &error); }, &unused);
         if (!drawn) {
           throw std::runtime_error(error);
         }
@@ -242,18 +357,21 @@ PYBIND11_MODULE(_core, m) {
 #endif
       });
   m.def("code_page_known", &qpwhost::CodePageKnown, py::arg("name"));
-  m.def("list_notebook", &ListNotebook, py::arg("path"), py::arg("code_page"),
+  m.def("list_notebook", &ListNotebook, py::arg("file"), py::arg("code_page"),
         py::arg("first_column"), py::arg("last_column"));
-  m.def("sheet_frame", &SheetFrameOf, py::arg("path"), py::arg("code_page"),
-        py::arg("first_column"), py::arg("last_column"), py::arg("section"), py::arg("shown"),
-        py::arg("header"));
-  m.def("notebook_frames", &NotebookFrames, py::arg("path"), py::arg("code_page"),
-        py::arg("first_column"), py::arg("last_column"), py::arg("sheet"), py::arg("shown"),
-        py::arg("header"));
+  m.def("read_frames", &ReadFrames, py::arg("file"), py::arg("code_page"), py::arg("first_column"),
+        py::arg("last_column"), py::arg("options"));
+
+  py::class_<PyFrameChunks>(m, "FrameChunks")
+      .def(
+          py::init<HeldFile, const std::string &, uint16_t, uint16_t, const py::dict &, uint64_t>())
+      .def("next", &PyFrameChunks::Next)
+      .def("failure", &PyFrameChunks::Failure)
+      .def("close", &PyFrameChunks::Close);
 
   py::class_<PyCellStream>(m, "CellStream")
-      .def(py::init<const std::string &, const std::string &, uint16_t, uint16_t, size_t,
-                    py::object>())
+      .def(py::init<HeldFile, const std::string &, uint16_t, uint16_t, size_t, py::object>())
       .def("next_chunk", &PyCellStream::NextChunk)
-      .def("failure", &PyCellStream::Failure);
+      .def("failure", &PyCellStream::Failure)
+      .def("close", &PyCellStream::Close);
 }

@@ -1,22 +1,22 @@
-// One reading of a notebook file for the Python module: the file's check,
-// the linked library's reading into the module's writers, the writers' end,
-// and how it ended as the host's status and its one-line message.
-// Nothing here touches Python, so a reading runs without the interpreter's lock.
+// One reading of a held notebook file for the Python module: the linked
+// library's reading into the module's writers, the writers' end, and what
+// went wrong as the kind of exception and its one-line message. Nothing here
+// touches Python, so a reading runs without the interpreter's lock.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/model/notebook_read.h"
 #include "host/model/writer.h"
-#include "host/read/read_status.h"
 #include "host/show/code_page.h"
+#include "python/src/notebook_file.h"
 
 namespace qpwpy {
 
 struct ReadSetup {
-  std::string path;
   std::string codePage = qpwhost::kDefaultCodePage;  // of the notebook's text, as iconv names it
   uint16_t firstColumn = 0;                          // the column range answered to the library
   uint16_t lastColumn = 255;
@@ -30,8 +30,18 @@ struct FileRead {
   qpwhost::ReadOutcome outcome;
 };
 
-// Reads the notebook at setup.path into `writers` and ends their notebook
-// (when it was opened).
-FileRead ReadNotebookFile(const ReadSetup &setup, const std::vector<qpwhost::Writer *> &writers);
+// Reads the held notebook `file` into `writers` and ends their notebook
+// (when it was opened). Setting `stop` ends the reading early, as kStopped
+// unless a writer stopped it (`writerStopped`): a writer that has all it
+// wants, or one that ran out of memory (kOutOfMemory, `memoryWhat` saying
+// what it was reading).
+struct ReadControl {
+  std::atomic<bool> stop{false};
+  bool writerStopped = false;  // set by a writer before it sets stop
+  std::string memoryWhat;      // set by a writer that could not allocate
+};
+
+FileRead ReadNotebookFile(const NotebookFile &file, const ReadSetup &setup,
+                          const std::vector<qpwhost::Writer *> &writers, ReadControl *control);
 
 }  // namespace qpwpy

@@ -18,8 +18,8 @@ def qpwview_message(path):
 
 
 @pytest.mark.parametrize("name, data, exception", [
-    ("missing", None, qpwfilter.QpwError),
-    ("directory", "dir", qpwfilter.QpwError),
+    ("missing", None, qpwfilter.NotebookNotFoundError),
+    ("directory", "dir", qpwfilter.NotebookIsADirectoryError),
     ("empty", b"", qpwfilter.NotANotebook),
     ("text", b"name,amount\r\nx,1\r\n", qpwfilter.NotANotebook),
     ("compound", COMPOUND, qpwfilter.NotANotebook),
@@ -91,7 +91,7 @@ def test_bad_arguments_are_python_errors():
     with pytest.raises(ValueError):
         qpwfilter.open(SAMPLE, columns="C:A")
     with pytest.raises(ValueError):
-        qpwfilter.open(SAMPLE).sheets[0].to_pandas(header=0)
+        qpwfilter.open(SAMPLE).sheets[0].to_pandas(header=-1)
     nb = qpwfilter.open(SAMPLE)
     nb.close()
     with pytest.raises(ValueError):

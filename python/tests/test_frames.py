@@ -83,7 +83,7 @@ def test_columns_take_the_one_dtype_that_holds_them(build, write):
              ("float", 5, 0, 36526.25, date), ("label", 5, 1, b"x"),       # F date, text
              ("float", 6, 0, 36526, date), ("float", 6, 1, 2958465, date)]  # G past 2262
     path = write(build.notebook([("Types", cells)], styles=[(DATE_DMY, 0, 0), (TIME_HMS, 0, 0)]))
-    df = qpwfilter.read_notebook(path, sheet="Types")
+    df = qpwfilter.read_notebook(path, sheet_name="Types")
     assert [str(t) for t in df.dtypes] == ["int64", "float64", "datetime64[ns]",
                                           "timedelta64[ns]", "object", "object", "object"]
     assert df.index.tolist() == [1, 2, 3]
@@ -92,7 +92,7 @@ def test_columns_take_the_one_dtype_that_holds_them(build, write):
                                 pandas.Timestamp("2000-01-02")]
     assert df.at[2, "D"] == pandas.Timedelta(hours=12)
     assert df["E"].tolist() == [7, "seven", None]
-    assert df["F"].tolist() == [datetime.datetime(2000, 1, 1, 6), "x", None]  # its time kept
+    assert df["F"].tolist() == [datetime.datetime(2000, 1, 1, 6), "x", None]  # the time kept
     assert df["G"].tolist() == [datetime.datetime(2000, 1, 1), datetime.datetime(9999, 12, 31),
                                 None]
 
@@ -116,7 +116,7 @@ def test_labels_through_the_code_page(build, write, encoding):
     path = write(build.notebook([("Text", [("label", 0, 0, text)])]))
     cell = next(qpwfilter.open(path, encoding=encoding).sheets[0].cells())
     assert cell.value == text.decode(encoding)
-    assert qpwfilter.read_notebook(path, sheet=0, encoding=encoding).at[1, "A"] == cell.value
+    assert qpwfilter.read_notebook(path, sheet_name=0, encoding=encoding).at[1, "A"] == cell.value
 
 
 def test_texts_of_every_character_width_in_frames(build, write):
@@ -124,7 +124,7 @@ def test_texts_of_every_character_width_in_frames(build, write):
     cells = [("label", 0, row, text.encode("utf-8")) for row, text in enumerate(texts)]
     path = write(build.notebook([("Text", cells)]))
     for values in ("raw", "shown"):
-        frame = qpwfilter.read_notebook(path, sheet=0, values=values, encoding="UTF-8")
+        frame = qpwfilter.read_notebook(path, sheet_name=0, values=values, encoding="UTF-8")
         assert frame["A"].tolist() == texts
     assert [c.value for c in qpwfilter.open(path, encoding="UTF-8").sheets[0].cells()] == texts
 
@@ -143,11 +143,11 @@ def test_header_names_the_columns_and_starts_the_rows_below(build, write):
              ("float", 0, 2, 36526, 1), ("int", 1, 2, 10),
              ("float", 0, 3, 36527, 1), ("int", 1, 3, 20)]
     path = write(build.notebook([("Books", cells)], styles=[(DATE_DMY, 0, 0)]))
-    df = qpwfilter.open(path).sheets[0].to_pandas(header=2)
+    df = qpwfilter.open(path).sheets[0].to_pandas(header=1)
     assert list(df.columns) == ["when", "amount"]
     assert df.index.tolist() == [3, 4]
     assert str(df["when"].dtype) == "datetime64[ns]" and str(df["amount"].dtype) == "int64"
-    shown = qpwfilter.read_notebook(path, sheet=0, values="shown", header=2)
+    shown = qpwfilter.read_notebook(path, sheet_name=0, values="shown", header=1)
     assert shown["when"].tolist() == ["01-Jan-00", "02-Jan-00"]
 
 
@@ -159,10 +159,14 @@ def test_sheets_by_name_and_index_and_all_of_them():
         assert list(frames) == names
         for sheet in nb.sheets:
             pandas.testing.assert_frame_equal(sheet.to_pandas(), frames[sheet.name])
-            pandas.testing.assert_frame_equal(qpwfilter.read_notebook(SAMPLE, sheet=sheet.index),
-                                              frames[sheet.name])
-    with pytest.raises(KeyError):
-        qpwfilter.read_notebook(SAMPLE, sheet="No such sheet")
+            pandas.testing.assert_frame_equal(
+                qpwfilter.read_notebook(SAMPLE, sheet_name=sheet.index), frames[sheet.name])
+    with pytest.warns(DeprecationWarning, match="sheet_name"):
+        old = qpwfilter.read_notebook(SAMPLE, sheet=1)
+    pandas.testing.assert_frame_equal(old, frames[names[1]])
+    for missing in ("No such sheet", len(names), -len(names) - 1):
+        with pytest.raises(ValueError, match="no sheet"):
+            qpwfilter.read_notebook(SAMPLE, sheet_name=missing)
 
 
 def test_sheets_of_the_same_name_are_all_kept(build, write):
@@ -220,7 +224,7 @@ def test_frames_without_pandas_internals_are_the_same(build, write, monkeypatch)
     for path in paths:
         for values in ("raw", "shown"):
             fast = qpwfilter.read_notebook(path, values=values)
-            monkeypatch.setattr(qpwfilter, "_internal_frame", lambda _pandas: None)
+            monkeypatch.setattr(qpwfilter, "_internal_builder", lambda _pandas: None)
             public = qpwfilter.read_notebook(path, values=values)
             monkeypatch.undo()
             assert list(fast) == list(public)

@@ -1,0 +1,91 @@
+#include "python/src/unlocked.h"
+
+#include <pybind11/pybind11.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace py = pybind11;
+
+namespace qpwpy {
+
+namespace {
+
+constexpr auto kSignalLook = std::chrono::milliseconds(20);
+
+unsigned long MainThread() {
+  static const unsigned long ident =
+      py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
+  return ident;
+}
+
+bool Finalizing() {
+#if PY_VERSION_HEX >= 0x030D0000
+  return Py_IsFinalizing() != 0;
+#else
+  return _Py_IsFinalizing() != 0;
+#endif
+}
+
+// Takes the lock again. A thread other than the main one waits, while the
+// interpreter ends, for the end of the process instead: taking the lock then
+// would end the thread by unwinding it through the caller.
+void Relock(PyThreadState *state, bool main) {
+  while (!main && Finalizing()) {
+    pause();
+  }
+  PyEval_RestoreThread(state);
+}
+
+}  // namespace
+
+void InitUnlocked() {
+  MainThread();
+}
+
+void RunUnlocked(const std::function<void()> &work, std::atomic<bool> *stop) {
+  if (PyThread_get_thread_ident() != MainThread()) {
+    PyThreadState *state = PyEval_SaveThread();
+    work();
+    Relock(state, false);
+    return;
+  }
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  PyThreadState *state = PyEval_SaveThread();
+  std::thread worker([&] {
+    work();
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+    ended.notify_all();
+  });
+  bool raised = false;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (ended.wait_for(lock, kSignalLook, [&] { return done; })) {
+        break;
+      }
+    }
+    if (raised) {
+      continue;
+    }
+    Relock(state, true);
+    raised = PyErr_CheckSignals() != 0;
+    state = PyEval_SaveThread();
+    if (raised) {
+      stop->store(true);
+    }
+  }
+  worker.join();
+  Relock(state, true);
+  if (raised) {
+    throw py::error_already_set();
+  }
+}
+
+}  // namespace qpwpy
