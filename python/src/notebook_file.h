@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/classify/file_check.h"
 #include "host/read/read_status.h"
-#include "host/session/file_check.h"
 #include "qpwfilter.h"
 
 namespace qpwpy {
