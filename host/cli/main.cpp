@@ -473,7 +473,14 @@ int ViewOne(const Options &o, Input *in, const FilterApi &api, bool several, con
     SectionLister lister;
     ReadOptions listing = options;
     listing.checkBeside = false;
-    const ReadResult listed = ReadChecked(api, source, listing, checked, {&lister});
+    // The listing says where a notebook cut short ends: its records are
+    // checked before it, where the reading checks them beside itself.
+    const ReadResult listChecked = options.checkBeside ? CheckSource(source, listing) : checked;
+    if (listChecked.status != ReadStatus::kComplete) {
+      Account(*in, listChecked, &entry);
+      return Fail(ExitCodeOf(listChecked.status), listChecked.message, s.err);
+    }
+    const ReadResult listed = ReadChecked(api, source, listing, listChecked, {&lister});
     if (!listed.outcome.opened || listed.status == ReadStatus::kUnreadable) {
       Account(*in, listed, &entry);
       return Fail(ExitCodeOf(listed.status), listed.message, s.err);
@@ -484,6 +491,10 @@ int ViewOne(const Options &o, Input *in, const FilterApi &api, bool several, con
       }
       PrintSections(lister.sections(), s.out);
       Account(*in, listed, &entry);
+      // A notebook cut short lists what could be read, and says where it ends.
+      if (listed.status != ReadStatus::kComplete && listed.status != ReadStatus::kStopped) {
+        return Fail(ExitCodeOf(listed.status), listed.message, s.err);
+      }
       return kExitOk;
     }
     std::string error;

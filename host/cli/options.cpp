@@ -192,6 +192,11 @@ bool CheckCombination(const Options &o, std::string *error) {
   if (o.partCount != 0 && o.report.empty()) {
     return Fail(error, "--part K/N writes its notebooks' manifest lines to --report FILE");
   }
+  if (o.form->firstSheetOnly && o.outputDir.empty() && o.sheets.size() > 1 && !o.list) {
+    return Fail(error, std::string("--format ") + o.form->name +
+                           " writes one sheet to stdout; --output DIR writes each sheet that "
+                           "--sheet picks");
+  }
   if (o.withFile && std::string(o.form->name) != "cells") {
     return Fail(error, "--with-file goes with --format cells");
   }

@@ -211,6 +211,24 @@ ReadResult ReadChecked(const FilterApi &api, const Source &source, const ReadOpt
     Fail(StatusOfCheck(r.check), r.check.cause, &r);
   } else if (!readError.empty()) {
     Fail(ReadStatus::kUnreadable, readError, &r);
+  } else if (!r.outcome.opened && r.check.problem == FileProblem::kTruncated) {
+    // Cut before its first sheet, the notebook is refused by the library for
+    // what the cut took; it is incomplete, with nothing read.
+    Fail(ReadStatus::kIncomplete,
+         "the notebook ends at byte " + std::to_string(r.check.endByte) + ", before its first " +
+             "sheet: " + r.check.endCause,
+         &r);
+    // The forms show an empty notebook that ended early.
+    r.outcome.opened = true;
+    r.end.complete = false;
+    r.end.reason = r.message;
+    for (Writer *w : writers) {
+      w->BeginNotebook(options.info);
+    }
+    if (std::string failure = EndNotebook(r.end, writers); !failure.empty()) {
+      SetOutputFailed(failure, &r);
+    }
+    return r;
   } else if (!r.outcome.opened) {
     Fail(ReadStatus::kRefused, r.outcome.refusal, &r);
     return r;

@@ -110,7 +110,7 @@ TEST(BadInput, EveryKindGivesOneLineOrACompleteRead) {
   headerThenZeros.resize(1 << 20, 0);
   std::vector<BadFile> files = {
       {"one-byte", {0x00}, {}, {kCannotRead}},
-      {"header-only", header, {}, {kRefused}},
+      {"header-only", header, {}, {kIncomplete}},
       {"header-only-strict", header, {"--strict"}, {kCannotRead}},
       {"zeros", Bytes(1 << 20, 0), {}, {kCannotRead}},
       {"header-then-zeros", headerThenZeros, {}, {kCannotRead, kRefused, kIncomplete}},

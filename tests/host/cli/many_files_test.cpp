@@ -117,6 +117,50 @@ TEST(Sections, ListedAndPicked) {
   EXPECT_EQ(none.err, "qpwview: " + kSample + ": the notebook has no graph number 9\n");
 }
 
+TEST(Sections, TriageOfNotebooksCutShortAndNamesThatLookLikeNumbers) {
+  const std::string dir = MakeTempDir();
+  qpwb::NotebookBuilder nb;
+  nb.Header(qpwb::kVersionQpw)
+      .AddSheet({0, "1990", {qpwb::Label(0, 0, "named")}})
+      .AddSheet({1, "Other", {qpwb::Label(0, 0, "second")}})
+      .Trailer()
+      .Eof();
+  std::vector<uint8_t> bytes = nb.Bytes();
+  const std::string whole = Write(dir, "whole.qpw", bytes);
+  ProgramRun byName = RunQpwview({"--format", "csv", "--sheet", "name:1990", whole});
+  EXPECT_EQ(byName.out, "named\r\n");
+  ProgramRun byNumber = RunQpwview({"--format", "csv", "--sheet", "2", whole});
+  EXPECT_EQ(byNumber.out, "second\r\n");
+  ProgramRun two = RunQpwview({"--format", "csv", "--sheet", "1", "--sheet", "2", whole});
+  EXPECT_EQ(two.exitCode, 1);
+  EXPECT_EQ(two.err,
+            "qpwview: --format csv writes one sheet to stdout; --output DIR writes each sheet "
+            "that --sheet picks (qpwview --help lists the options)\n");
+  // Cut inside its second sheet, and before its first.
+  bytes.resize(bytes.size() - 12);
+  const std::string cut = Write(dir, "cut.qpw", bytes);
+  bytes.resize(40);
+  const std::string early = Write(dir, "early.qpw", bytes);
+  struct Case {
+    Args args;
+    std::string out;
+    std::string where;
+  };
+  const Case kCases[] = {
+      {{"--list", cut},
+       "1  sheet  1990  (A1:A1, 1 cell)\n",
+       cut + ": incomplete: the notebook ends at byte "},
+      {{"--list", early}, "", early + ": incomplete: the notebook ends at byte "},
+      {{"--format", "csv", early}, "", early + ": incomplete: the notebook ends at byte "},
+  };
+  for (const Case &c : kCases) {
+    ProgramRun run = RunQpwview(c.args);
+    EXPECT_EQ(run.exitCode, 6) << run.err;
+    EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+    EXPECT_EQ(run.err.rfind("qpwview: " + c.where, 0), 0u) << run.err;
+  }
+}
+
 TEST(Sections, NotesAndTheVerboseLine) {
   const std::string dir = MakeTempDir();
   const std::string nb = Write(dir, "nb.qpw", SmallNotebook("x"));
