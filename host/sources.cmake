@@ -92,6 +92,30 @@ set(QPW_CLI_SOURCES
     cli/spill_buffer.cpp
     cli/tree_walk.cpp)
 
+# The headers installed for front ends elsewhere (under include/qpwhost/host,
+# the umbrella qpwhost.h as include/qpwhost/qpwhost.h): qpwhost.h and all it
+# includes.
+set(QPW_HOST_PUBLIC_HEADERS
+    classify/file_check.h
+    library/filter_api.h
+    library/library_path.h
+    model/cells.h
+    model/drawing.h
+    model/graph_description.h
+    model/notebook_read.h
+    model/section_selection.h
+    model/writer.h
+    read/read_from.h
+    read/read_status.h
+    session/host_calls.h
+    session/session.h
+    show/code_page.h
+    show/decimal_digits.h
+    show/raw_value.h
+    show/value_format.h
+    write/forms.h
+    write/writers.h)
+
 foreach(group PORTABLE NATIVE PNG XLSX NO_PNG NO_XLSX)
   list(TRANSFORM QPW_HOST_${group}_SOURCES PREPEND ${QPW_HOST_DIR}/)
 endforeach()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/file/memory_file.h"
 #include "host/qpwhost.h"
 #include "page_events.h"
 #include "page_writer.h"

@@ -36,6 +36,7 @@
 #include "host/read/read_from.h"
 #include "host/session/session.h"
 #include "host/show/escape.h"
+#include "host/write/background_writer.h"
 
 namespace qpwhost {
 namespace {

@@ -1,7 +1,6 @@
-#include "host/model/drawing.h"
-
 #include <algorithm>
 
+#include "host/model/drawing_build.h"
 #include "host/session/record_body.h"
 #include "qpwfilter.h"
 
@@ -10,16 +9,16 @@ namespace {
 
 constexpr size_t kMaxPaletteEntries = 256;
 
-void ApplyFrame(const RecordBody &b, Drawing *d) {
-  b.Take(QPW_FRAME_LEFT, &d->frame.left);
-  b.Take(QPW_FRAME_TOP, &d->frame.top);
-  b.Take(QPW_FRAME_RIGHT, &d->frame.right);
-  b.Take(QPW_FRAME_BOTTOM, &d->frame.bottom);
-  b.Take(QPW_FRAME_UNITS_X, &d->frame.unitsX);
-  b.Take(QPW_FRAME_UNITS_Y, &d->frame.unitsY);
-  b.Take(QPW_FRAME_MODE, &d->frame.mode);
-  b.Take(QPW_FRAME_BACKGROUND, &d->frame.background);
-  d->hasFrame = true;
+void ApplyFrame(const RecordBody &b, DrawingBuild *d) {
+  b.Take(QPW_FRAME_LEFT, &d->drawing.frame.left);
+  b.Take(QPW_FRAME_TOP, &d->drawing.frame.top);
+  b.Take(QPW_FRAME_RIGHT, &d->drawing.frame.right);
+  b.Take(QPW_FRAME_BOTTOM, &d->drawing.frame.bottom);
+  b.Take(QPW_FRAME_UNITS_X, &d->drawing.frame.unitsX);
+  b.Take(QPW_FRAME_UNITS_Y, &d->drawing.frame.unitsY);
+  b.Take(QPW_FRAME_MODE, &d->drawing.frame.mode);
+  b.Take(QPW_FRAME_BACKGROUND, &d->drawing.frame.background);
+  d->drawing.hasFrame = true;
 }
 
 std::string TextOf(const std::vector<uint8_t> &bytes, CodePage *codePage) {
@@ -71,23 +70,23 @@ LogicalBox BoxAt(const RecordBody &b, size_t offset) {
   return {b.I16(offset), b.I16(offset + 2), b.I16(offset + 4), b.I16(offset + 6)};
 }
 
-Figure NewFigure(FigureKind kind, const Drawing &d) {
+Figure NewFigure(FigureKind kind, const DrawingBuild &d) {
   Figure f;
   f.kind = kind;
   f.state = d.current;
   return f;
 }
 
-void AddBoxFigure(FigureKind kind, const RecordBody &b, Drawing *d) {
+void AddBoxFigure(FigureKind kind, const RecordBody &b, DrawingBuild *d) {
   if (!b.Has(0, QPW_BOX_SIZE)) {
     return;
   }
   Figure f = NewFigure(kind, *d);
   f.box = BoxAt(b, 0);
-  d->figures.push_back(std::move(f));
+  d->drawing.figures.push_back(std::move(f));
 }
 
-void AddPolygonPoints(const RecordBody &b, Drawing *d) {
+void AddPolygonPoints(const RecordBody &b, DrawingBuild *d) {
   if (!d->polygonOpen) {
     return;
   }
@@ -99,19 +98,19 @@ void AddPolygonPoints(const RecordBody &b, Drawing *d) {
   }
 }
 
-void EndPolygon(Drawing *d) {
+void EndPolygon(DrawingBuild *d) {
   if (!d->polygonOpen) {
     return;
   }
   Figure f = NewFigure(FigureKind::kPolygon, *d);
   f.points = std::move(d->polygonPoints);
   f.fillMode = d->polygonMode;
-  d->figures.push_back(std::move(f));
+  d->drawing.figures.push_back(std::move(f));
   d->polygonOpen = false;
   d->polygonPoints.clear();
 }
 
-void AddArc(uint32_t opcode, const RecordBody &b, Drawing *d) {
+void AddArc(uint32_t opcode, const RecordBody &b, DrawingBuild *d) {
   if (!b.Has(0, QPW_ARC_SIZE)) {
     return;
   }
@@ -120,25 +119,25 @@ void AddArc(uint32_t opcode, const RecordBody &b, Drawing *d) {
   if (!d->pathOpen) {
     Figure f = NewFigure(FigureKind::kArc, *d);
     f.arcs.push_back(arc);
-    d->figures.push_back(std::move(f));
+    d->drawing.figures.push_back(std::move(f));
   } else if (d->pathArcs.size() < kMaxPathArcs) {
     d->pathArcs.push_back(arc);
   }
 }
 
-void AddPathDraw(const RecordBody &b, Drawing *d) {
+void AddPathDraw(const RecordBody &b, DrawingBuild *d) {
   if (!d->pathEnded) {
     return;
   }
   Figure f = NewFigure(FigureKind::kPath, *d);
   f.arcs = std::move(d->endedArcs);
   f.drawMode = b.Has(QPW_PATH_DRAW_MODE, 2) ? b.U16(QPW_PATH_DRAW_MODE) : 0;
-  d->figures.push_back(std::move(f));
+  d->drawing.figures.push_back(std::move(f));
   d->pathEnded = false;
   d->endedArcs.clear();
 }
 
-void AddText(uint32_t opcode, const RecordBody &b, CodePage *codePage, Drawing *d) {
+void AddText(uint32_t opcode, const RecordBody &b, CodePage *codePage, DrawingBuild *d) {
   if (opcode == QPW_OP_TEXT) {
     if (!b.Has(0, QPW_OPTEXT_HEADER_SIZE)) {
       return;
@@ -147,7 +146,7 @@ void AddText(uint32_t opcode, const RecordBody &b, CodePage *codePage, Drawing *
     f.anchor = {b.I16(QPW_OPTEXT_X), b.I16(QPW_OPTEXT_Y)};
     f.align = b.U16(QPW_OPTEXT_ALIGN);
     f.text = TextOf(b.Slice(QPW_OPTEXT_TEXT, b.U16(QPW_OPTEXT_LENGTH)), codePage);
-    d->figures.push_back(std::move(f));
+    d->drawing.figures.push_back(std::move(f));
     return;
   }
   if (!b.Has(0, QPW_PIE_LABEL_HEADER_SIZE)) {
@@ -158,10 +157,10 @@ void AddText(uint32_t opcode, const RecordBody &b, CodePage *codePage, Drawing *
   f.first = b.I16(QPW_PIE_LABEL_ANGLE);
   f.align = b.U16(QPW_PIE_LABEL_ALIGN);
   f.text = TextOf(b.Slice(QPW_PIE_LABEL_TEXT, b.U16(QPW_PIE_LABEL_LENGTH)), codePage);
-  d->figures.push_back(std::move(f));
+  d->drawing.figures.push_back(std::move(f));
 }
 
-void ApplyOp(uint32_t opcode, const RecordBody &b, CodePage *codePage, Drawing *d) {
+void ApplyOp(uint32_t opcode, const RecordBody &b, CodePage *codePage, DrawingBuild *d) {
   switch (opcode) {
     case QPW_OP_ELLIPSE:
       AddBoxFigure(FigureKind::kEllipse, b, d);
@@ -213,7 +212,7 @@ void ApplyOp(uint32_t opcode, const RecordBody &b, CodePage *codePage, Drawing *
         f.box = BoxAt(b, 0);
         f.first = b.I16(QPW_ARC_FIRST_ANGLE);
         f.second = b.I16(QPW_ARC_SECOND_ANGLE);
-        d->figures.push_back(std::move(f));
+        d->drawing.figures.push_back(std::move(f));
       }
       break;
     default:
@@ -223,17 +222,26 @@ void ApplyOp(uint32_t opcode, const RecordBody &b, CodePage *codePage, Drawing *
 
 }  // namespace
 
-void ApplyDrawingCall(const HostCall &call, CodePage *codePage, Drawing *drawing) {
+Rgb ColourOf(uint32_t colour, const std::vector<Rgb> &palette) {
+  if ((colour & 0xFF000000u) == kPaletteIndexTag) {
+    const size_t index = colour & 0xFFFFu;
+    return index < palette.size() ? palette[index] : Rgb{};
+  }
+  return {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+          static_cast<uint8_t>(colour >> 16)};
+}
+
+void ApplyDrawingCall(const HostCall &call, CodePage *codePage, DrawingBuild *drawing) {
   const RecordBody body{call.record};
   switch (call.id) {
     case SO_BEGIN_PALETTE:
-      drawing->palette.clear();
+      drawing->drawing.palette.clear();
       break;
     case SO_PALETTE_ENTRY:
-      if (drawing->palette.size() < kMaxPaletteEntries) {
-        drawing->palette.push_back({static_cast<uint8_t>(call.args[0]),
-                                    static_cast<uint8_t>(call.args[1]),
-                                    static_cast<uint8_t>(call.args[2])});
+      if (drawing->drawing.palette.size() < kMaxPaletteEntries) {
+        drawing->drawing.palette.push_back({static_cast<uint8_t>(call.args[0]),
+                                            static_cast<uint8_t>(call.args[1]),
+                                            static_cast<uint8_t>(call.args[2])});
       }
       break;
     case SO_SET_DRAWING_FRAME:
@@ -247,7 +255,7 @@ void ApplyDrawingCall(const HostCall &call, CodePage *codePage, Drawing *drawing
       break;
     case SO_EMIT_BREAK:
       if (call.args[0] == QPW_BREAK_DRAWING) {
-        drawing->complete = true;
+        drawing->drawing.complete = true;
       }
       break;
     default:

@@ -1,15 +1,13 @@
 // The drawing of one graph section as the library sends it: the palette, the
 // drawing frame and the ordered list of figures, each with the pen, brush,
 // font and hatch background in force when its command arrived. Built call by
-// call from the host routine calls of the section; the SVG writer reads it.
+// call from the host routine calls of the section (model/drawing_build.h);
+// the SVG writer reads it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "host/session/host_calls.h"
-#include "host/show/code_page.h"
 
 namespace qpwhost {
 
@@ -123,30 +121,21 @@ struct Figure {
 constexpr size_t kMaxPolygonPoints = 16384;
 constexpr size_t kMaxPathArcs = 64;
 
+// A colour value of the pen, the brush or the frame's background: red in the
+// low byte, then green and blue; a value whose top byte is 0x01 names the
+// palette entry of its low 16 bits instead (black when the palette has none
+// there).
+constexpr uint32_t kPaletteIndexTag = 0x01000000u;
+
+// The colour a value stands for in `palette`.
+Rgb ColourOf(uint32_t colour, const std::vector<Rgb> &palette);
+
 struct Drawing {
   std::vector<Rgb> palette;
   bool hasFrame = false;
   DrawingFrame frame;
   std::vector<Figure> figures;
   bool complete = false;  // the kind-10 break arrived
-
-  // Building state: the attributes sent so far, the polygon and the path
-  // being assembled.
-  DrawState current;
-  bool polygonOpen = false;
-  uint16_t polygonMode = 0;
-  uint16_t polygonCount = 0;
-  std::vector<LogicalPoint> polygonPoints;
-  bool pathOpen = false;
-  std::vector<PathArc> pathArcs;
-  bool pathEnded = false;  // a finished outline waits for its OpPathDraw
-  std::vector<PathArc> endedArcs;
 };
-
-// Applies one host routine call of a graph section (palette, frame, drawing
-// commands and attributes, the kind-10 break); other calls change nothing.
-// Bodies are decoded as far as they reach and never read past their length.
-// Texts and face names are read in `codePage`.
-void ApplyDrawingCall(const HostCall &call, CodePage *codePage, Drawing *drawing);
 
 }  // namespace qpwhost

@@ -126,7 +126,7 @@ void StartSection(uint16_t type, NotebookModel *m) {
   m->begun = false;
   if (m->graph) {
     m->graphInfo = GraphInfo{m->sections, ++m->graphs, {}, {}};
-    m->drawing = Drawing{};
+    m->drawing = DrawingBuild{};
     m->haveSettled = false;
     m->haveDrawn = false;
   } else {
@@ -319,9 +319,9 @@ void EndSection(NotebookModel *m) {
           DescribeGraph(m->haveSettled ? m->settled : m->drawn, m->drawn, m->codePage);
     }
     for (Writer *w : m->writers) {
-      w->Graph(m->graphInfo, m->drawing);
+      w->Graph(m->graphInfo, m->drawing.drawing);
     }
-    m->drawing = Drawing{};
+    m->drawing = DrawingBuild{};
     return;
   }
   BeginSheet(m);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/library/filter_api.h"
+#include "host/model/drawing_build.h"
 #include "host/model/graph_description.h"
 #include "host/model/writer.h"
 #include "host/session/host_calls.h"
@@ -41,7 +42,7 @@ struct NotebookModel {
   uint32_t graphs = 0;
   SheetInfo sheet;
   GraphInfo graphInfo;
-  Drawing drawing;
+  DrawingBuild drawing;
   uint32_t dateOrigin = 0;
 
   // Where the next cell goes, and the row being filled.

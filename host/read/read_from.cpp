@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "host/file/fd_file.h"
+#include "host/file/memory_file.h"
 #include "host/session/session.h"
 
 namespace qpwhost {

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "host/classify/file_check.h"
-#include "host/file/memory_file.h"
 #include "host/library/filter_api.h"
 #include "host/model/notebook_read.h"
 #include "host/model/writer.h"
 #include "host/read/read_status.h"
 
 namespace qpwhost {
+
+struct MemoryFile;  // file/memory_file.h
 
 // Where a notebook's bytes are: a file by path, an open descriptor of a
 // regular file (read from its start; the caller keeps owning it), or bytes in

@@ -14,7 +14,6 @@
 namespace qpwhost {
 namespace {
 
-constexpr uint32_t kPaletteIndexTag = 0x01000000u;
 constexpr uint16_t kPenNull = 5;
 // A hatch tile is 8 pixels square with lines one pixel wide, as Windows draws
 // its hatched brushes.
@@ -172,12 +171,7 @@ std::string SvgNumber(double value) {
 }
 
 std::string SvgColour(uint32_t colour, const std::vector<Rgb> &palette) {
-  Rgb rgb{static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
-          static_cast<uint8_t>(colour >> 16)};
-  if ((colour & 0xFF000000u) == kPaletteIndexTag) {
-    size_t index = colour & 0xFFFFu;
-    rgb = index < palette.size() ? palette[index] : Rgb{};
-  }
+  const Rgb rgb = ColourOf(colour, palette);
   static const char kDigits[] = "0123456789abcdef";
   std::string text = "#";
   for (uint8_t c : {rgb.r, rgb.g, rgb.b}) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/model/drawing.h"
+#include "host/model/drawing_build.h"
 #include "qpwfilter.h"
 
 namespace qpwhost {
@@ -108,13 +109,13 @@ inline HostCall Frame(int left, int top, int right, int bottom) {
 }
 
 inline Drawing DrawingOf(const std::vector<HostCall> &calls) {
-  Drawing d;
+  DrawingBuild d;
   CodePageHolder codePage;
   OpenCodePage(kDefaultCodePage, &codePage.page);
   for (const HostCall &call : calls) {
     ApplyDrawingCall(call, &codePage.page, &d);
   }
-  return d;
+  return d.drawing;
 }
 
 }  // namespace svgtest

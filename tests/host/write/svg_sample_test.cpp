@@ -46,7 +46,6 @@ TEST(SvgSample, EveryCommandOfTheSampleIsDrawn) {
     EXPECT_TRUE(d.hasFrame) << s.name;
     EXPECT_EQ(d.palette.size(), 16u) << s.name;
     EXPECT_EQ(d.figures.size(), endings[graph]) << s.name;
-    EXPECT_FALSE(d.polygonOpen || d.pathOpen || d.pathEnded) << s.name;
     std::map<FigureKind, size_t> kinds;
     for (const Figure &f : d.figures) {
       ++kinds[f.kind];
