@@ -1,20 +1,25 @@
 // The page: opens a notebook with the file chooser or by a drop, has the
-// worker read it, and shows its sections as tabs: sheets as a grid that
-// builds only the rows in view, graphs as their pictures. Every text of the
+// worker read it, and shows its sections as tabs: sheets as a grid
+// (web/page_grid.js) with a bar for the cell under the cursor, a go-to box
+// and a find over the kept rows; graphs as their pictures. Every text of the
 // notebook reaches the page through textContent, never as markup.
 if (typeof document !== 'undefined') {
-  (function () {
+  (function (P) {
     'use strict';
-    const ROW_HEIGHT = 22;   // px, as .row in the page's style
-    const EXTRA_ROWS = 8;    // built above and below the rows in view
-    const PARSED_BATCHES = 16;
+    const TITLE = 'Notebook viewer';
+    const SERVE = 'This page reads notebooks only when it is served over HTTP, not opened from disk: ' +
+      'run "python3 -m http.server --bind 127.0.0.1 --directory FOLDER" with the folder that holds ' +
+      'index.html, and open http://127.0.0.1:8000/';
     const script = document.currentScript.src;
     const $ = function (id) { return document.getElementById(id); };
     const fileInput = $('file'), view = $('view'), tabs = $('tabs'), message = $('message'),
-      notice = $('notice'), progress = $('progress'), downloads = $('downloads');
+      notice = $('notice'), progress = $('progress'), counted = $('counted'), downloads = $('downloads'),
+      bar = $('bar'), goto = $('goto'), findBox = $('find'), findScope = $('find-scope'),
+      findCount = $('find-count');
 
     let worker = null;
-    let notebook = null;  // {name, sections, current}
+    // {name, sections, current, grid (the current sheet's), find: {key, matches}}
+    let notebook = null;
 
     function element(tag, className, text) {
       const e = document.createElement(tag);
@@ -28,7 +33,8 @@ if (typeof document !== 'undefined') {
     }
 
     // The page's state, on the body for styles and scripts: idle, reading,
-    // shown or refused.
+    // shown, refused (a file the reader does not take) or failed (the
+    // reader itself stopped).
     function state(name) {
       document.body.dataset.state = name;
     }
@@ -36,20 +42,6 @@ if (typeof document !== 'undefined') {
     function say(text, problem) {
       message.textContent = text;
       message.className = problem ? 'problem' : '';
-    }
-
-    // The class list of a cell's style number (web/page_writer.h): alignment,
-    // then bold, italic, underline, strikeout, as the HTML form has them.
-    function cellClasses(style) {
-      const classes = [];
-      const alignment = style >> 4;
-      if (alignment === 1) classes.push('r');
-      else if (alignment === 2) classes.push('c');
-      if (style & 1) classes.push('b');
-      if (style & 2) classes.push('i');
-      if (style & 4) classes.push('u');
-      if (style & 8) classes.push('s');
-      return classes.join(' ');
     }
 
     function baseName(name) {
@@ -61,126 +53,124 @@ if (typeof document !== 'undefined') {
       return (n < 10 ? '0' : '') + n;
     }
 
-    // ---- a sheet's rows: batches of text, decoded when a row is shown ----
-
-    function findRow(sheet, row) {
-      const batches = sheet.batches;
-      let lo = 0, hi = batches.length - 1;
-      while (lo <= hi) {
-        const mid = (lo + hi) >> 1;
-        const b = batches[mid];
-        if (row < b.first) hi = mid - 1;
-        else if (row > b.last) lo = mid + 1;
-        else return decoded(sheet, b).get(row);
-      }
-      return undefined;
+    function sheets() {
+      return notebook ? notebook.sections.filter(function (s) { return s.kind === 'sheet'; }) : [];
     }
 
-    function decoded(sheet, batch) {
-      let rows = sheet.parsed.get(batch);
-      if (rows) {
-        sheet.parsed.delete(batch);
+    // ---- the bar: the cell under the cursor, go to, find ----
+
+    function address(sheet, row, column) {
+      return P.columnName(sheet, column) + (row + 1);
+    }
+
+    function showCell(sheet) {
+      const v = sheet.view;
+      const empty = sheet.rows === 0 || sheet.columns === 0;
+      goto.value = empty ? '' : address(sheet, v.row, v.column);
+      goto.removeAttribute('aria-invalid');
+      const cell = empty ? null : P.cellAt(sheet, v.row, v.column);
+      $('cell-type').textContent = cell ? P.TYPES[cell[2]] : 'blank';
+      $('cell-value').textContent = P.value(cell);
+      $('cell-shown').textContent = P.shown(cell);
+      const rows = Math.abs(v.row - v.anchorRow) + 1, columns = Math.abs(v.column - v.anchorColumn) + 1;
+      $('cell-range').textContent = rows * columns > 1
+        ? address(sheet, Math.min(v.row, v.anchorRow), Math.min(v.column, v.anchorColumn)) + ':' +
+          address(sheet, Math.max(v.row, v.anchorRow), Math.max(v.column, v.anchorColumn)) +
+          ' (' + rows + ' × ' + columns + ')'
+        : '';
+    }
+
+    function clearCell() {
+      goto.value = '';
+      ['cell-type', 'cell-value', 'cell-shown', 'cell-range'].forEach(function (id) { $(id).textContent = ''; });
+    }
+
+    // "C10", "Sheet2!C10" or "'Sheet two'!C10".
+    function goTo(text) {
+      const bang = text.lastIndexOf('!');
+      let sheet = notebook && notebook.current && notebook.current.kind === 'sheet' ? notebook.current : null;
+      if (bang >= 0) {
+        const label = text.slice(0, bang).trim().replace(/^'(.*)'$/, '$1').toLowerCase();
+        sheet = sheets().find(function (s) { return s.info.label.toLowerCase() === label; }) || null;
+      }
+      const at = sheet && P.parseAddress(sheet, text.slice(bang + 1));
+      if (!at) {
+        goto.setAttribute('aria-invalid', 'true');
+        $('cell-range').textContent = 'No such cell: ' + text;
+        return;
+      }
+      showAt(sheet, at.row, at.column);
+      notebook.grid.focus();
+    }
+
+    function showAt(sheet, row, column) {
+      if (notebook.current !== sheet) {
+        select(sheet);
+      }
+      notebook.grid.moveTo(row, column, false);
+    }
+
+    // The matches of the find box's text, found again when the text, the
+    // scope or the rows read have changed.
+    function find(step) {
+      const query = findBox.value;
+      if (!notebook || query === '') {
+        findCount.textContent = '';
+        return;
+      }
+      const scope = findScope.value === 'sheet' && notebook.current && notebook.current.kind === 'sheet'
+        ? [notebook.current] : sheets();
+      const key = query + '\u0000' + findScope.value + '\u0000' +
+        scope.map(function (s) { return s.info.section + ':' + s.batches.length; }).join(',');
+      const f = notebook.find;
+      const fresh = f.key !== key;
+      if (fresh) {
+        f.key = key;
+        f.matches = P.findCells(scope, query);
+      }
+      const m = f.matches, count = m.length / 3;
+      if (count === 0) {
+        findCount.textContent = 'No cell holds it';
+        return;
+      }
+      // From the cursor: the first match after it, or before it going back.
+      const here = notebook.current;
+      const at = [here ? here.info.section : -1, here && here.view ? here.view.row : 0,
+        here && here.view ? here.view.column : 0];
+      function order(k) {
+        for (let i = 0; i < 3; ++i) {
+          if (m[3 * k + i] !== at[i]) return m[3 * k + i] < at[i] ? -1 : 1;
+        }
+        return 0;
+      }
+      let k;
+      if (step > 0) {
+        k = 0;
+        while (k < count && order(k) < (fresh ? 0 : 1)) ++k;
+        if (k === count) k = 0;
       } else {
-        rows = new Map(JSON.parse(batch.text));
-        if (sheet.parsed.size >= PARSED_BATCHES) {
-          sheet.parsed.delete(sheet.parsed.keys().next().value);
-        }
+        k = count - 1;
+        while (k >= 0 && order(k) > -1) --k;
+        if (k < 0) k = count - 1;
       }
-      sheet.parsed.set(batch, rows);
-      return rows;
+      const sheet = notebook.sections.find(function (s) { return s.info.section === m[3 * k]; });
+      showAt(sheet, m[3 * k + 1], m[3 * k + 2]);
+      findCount.textContent = (k + 1) + ' of ' + count;
     }
 
-    function addRows(sheet, text) {
-      // A batch starts "[[row," and its last row starts after the last "]],[".
-      const first = parseInt(text.slice(2), 10);
-      const at = text.lastIndexOf(']],[');
-      const last = at < 0 ? first : parseInt(text.slice(at + 4), 10);
-      sheet.batches.push({ first: first, last: last, text: text });
-      sheet.rows = last + 1;
-      const rows = decoded(sheet, sheet.batches[sheet.batches.length - 1]);
-      rows.forEach(function (cells) { sheet.columns = Math.max(sheet.columns, cells.length); });
-    }
-
-    // ---- the grid ----
-
-    function columnWidth(sheet, i) {
-      const c = sheet.info.columns[i];
-      return (c ? c.width : 9) + 'ch';
-    }
-
-    // A cell; a text that its width may cut, or of several lines, is also
-    // its tooltip.
-    function cellElement(sheet, i, cell) {
-      const div = element('div', cell ? cellClasses(cell[1]) : '', cell ? cell[0] : '');
-      div.style.width = 'calc(' + columnWidth(sheet, i) + ' + 12px)';
-      const c = sheet.info.columns[i];
-      if (cell && (cell[0].length > (c ? c.width : 9) || cell[0].indexOf('\n') >= 0)) {
-        div.title = cell[0];
-      }
-      return div;
-    }
-
-    function showSheet(sheet) {
-      const grid = element('div', 'grid');
-      grid.tabIndex = 0;
-      grid.setAttribute('aria-label', sheet.info.label);
-      const head = element('div', 'head');
-      const body = element('div', 'body');
-      const rows = element('div', 'rows');
-      body.appendChild(rows);
-      grid.appendChild(head);
-      grid.appendChild(body);
-      view.replaceChildren(grid);
-      let built = '';
-      function render() {
-        if (head.dataset.columns !== String(sheet.columns)) {
-          head.dataset.columns = String(sheet.columns);
-          const row = element('div', 'row');
-          row.appendChild(element('div', 'n', ''));
-          for (let i = 0; i < sheet.columns; ++i) {
-            const c = sheet.info.columns[i];
-            row.appendChild(cellElement(sheet, i, [c ? c.name : '', 0]));
-          }
-          head.replaceChildren(row);
-          built = '';
-        }
-        body.style.height = sheet.rows * ROW_HEIGHT + 'px';
-        const top = Math.max(0, grid.scrollTop - head.offsetHeight);
-        const first = Math.max(0, Math.floor(top / ROW_HEIGHT) - EXTRA_ROWS);
-        const end = Math.min(sheet.rows,
-          Math.ceil((top + grid.clientHeight) / ROW_HEIGHT) + EXTRA_ROWS);
-        const key = first + ':' + end + ':' + sheet.columns;
-        if (key === built) {
-          return;
-        }
-        built = key;
-        rows.style.top = first * ROW_HEIGHT + 'px';
-        const fragment = document.createDocumentFragment();
-        for (let r = first; r < end; ++r) {
-          const cells = findRow(sheet, r) || [];
-          const row = element('div', 'row');
-          row.dataset.row = String(r);
-          row.appendChild(element('div', 'n', String(r + 1)));
-          for (let i = 0; i < sheet.columns; ++i) {
-            row.appendChild(cellElement(sheet, i, cells[i] || null));
-          }
-          fragment.appendChild(row);
-        }
-        rows.replaceChildren(fragment);
-      }
-      let pending = false;
-      sheet.refresh = function () {
-        if (!pending) {
-          pending = true;
-          requestAnimationFrame(function () { pending = false; render(); });
-        }
-      };
-      grid.addEventListener('scroll', sheet.refresh);
-      render();
-    }
+    // ---- sections ----
 
     function showGraph(graph) {
-      const box = element('div', 'picture');
+      const box = element('div', 'picture fit');
+      const size = element('button', '', 'Nominal size');
+      size.type = 'button';
+      size.id = 'picture-size';
+      size.setAttribute('aria-pressed', 'false');
+      size.addEventListener('click', function () {
+        const nominal = box.classList.toggle('fit') === false;
+        size.setAttribute('aria-pressed', nominal ? 'true' : 'false');
+      });
+      box.appendChild(size);
       if (graph.url) {
         const img = element('img');
         img.alt = graph.info.label;
@@ -190,29 +180,46 @@ if (typeof document !== 'undefined') {
       view.replaceChildren(box);
     }
 
-    // ---- tabs ----
-
     function select(section) {
+      if (notebook.grid) {
+        notebook.grid.close();
+        notebook.grid = null;
+      }
       notebook.current = section;
       notebook.sections.forEach(function (s) {
         s.tab.setAttribute('aria-selected', s === section ? 'true' : 'false');
-        s.refresh = null;
+        s.tab.tabIndex = s === section ? 0 : -1;
       });
+      section.tab.scrollIntoView({ block: 'nearest', inline: 'nearest' });
       $('download-csv').disabled = section.kind !== 'sheet';
       $('download-svg').disabled = section.kind !== 'graph' || !section.blob;
-      if (section.kind === 'sheet') showSheet(section);
-      else showGraph(section);
+      bar.classList.toggle('graph', section.kind !== 'sheet');
+      if (section.kind === 'sheet') {
+        notebook.grid = P.showSheet(view, section, {
+          cursor: showCell,
+          values: function () { return $('copy-form').value === 'value'; },
+        });
+        showCell(section);
+      } else {
+        clearCell();
+        showGraph(section);
+      }
     }
 
     function addSection(section) {
-      section.tab = element('button', '', section.info.label);
-      section.tab.type = 'button';
-      section.tab.setAttribute('role', 'tab');
-      section.tab.addEventListener('click', function () { select(section); });
-      tabs.appendChild(section.tab);
+      const tab = element('button', '', section.info.label);
+      tab.type = 'button';
+      tab.id = 'tab-' + section.info.section;
+      tab.setAttribute('role', 'tab');
+      tab.setAttribute('aria-controls', 'view');
+      tab.tabIndex = -1;
+      tab.addEventListener('click', function () { select(section); });
+      section.tab = tab;
+      tabs.appendChild(tab);
       notebook.sections.push(section);
       if (notebook.sections.length === 1) {
         downloads.hidden = false;
+        bar.hidden = false;
         select(section);
       }
     }
@@ -221,28 +228,33 @@ if (typeof document !== 'undefined') {
       return notebook.sections[notebook.sections.length - 1];
     }
 
+    function refreshShown(sheet) {
+      if (notebook.current === sheet && notebook.grid) {
+        notebook.grid.refresh();
+        showCell(sheet);
+      }
+    }
+
     // ---- the worker's messages ----
 
     function onMessage(e) {
       const m = e.data;
       switch (m.type) {
         case 'sheet':
-          addSection({ kind: 'sheet', info: m.sheet, batches: [], parsed: new Map(), rows: 0, columns: 0 });
+          addSection(P.newSheet(m.sheet));
           break;
-        case 'rows': {
-          const sheet = last();
-          addRows(sheet, m.text);
-          if (sheet.refresh) sheet.refresh();
+        case 'rows':
+          P.addRows(last(), m.text);
+          refreshShown(last());
           break;
-        }
-        case 'endSheet': {
-          const sheet = last();
-          sheet.rows = m.used.rows;
-          sheet.columns = m.used.columns;
-          if (sheet.refresh) sheet.refresh();
-          else if (sheet === notebook.current) select(sheet);
+        case 'widths':
+          P.setWidths(last(), m.widths);
+          refreshShown(last());
           break;
-        }
+        case 'endSheet':
+          P.setUsed(last(), m.used);
+          refreshShown(last());
+          break;
         case 'graph':
           addSection({ kind: 'graph', info: m.graph });
           break;
@@ -253,13 +265,16 @@ if (typeof document !== 'undefined') {
           if (graph === notebook.current) select(graph);
           break;
         }
-        case 'progress':
+        case 'progress': {
+          const text = m.progress.cells.toLocaleString('en') + ' cells read';
           progress.hidden = false;
-          progress.value = m.progress.done / Math.max(1, m.progress.total);
-          say('Reading ' + notebook.name + '…');
+          progress.setAttribute('aria-valuetext', text);
+          counted.textContent = text;
           break;
+        }
         case 'end':
           progress.hidden = true;
+          counted.textContent = '';
           if (!m.end.complete) {
             notice.textContent = 'Incomplete: ' + m.end.reason;
             notice.hidden = false;
@@ -271,9 +286,10 @@ if (typeof document !== 'undefined') {
           }
           break;
         case 'refused':
-          progress.hidden = true;
-          say(m.message, true);
-          state('refused');
+          stopped(m.message, 'refused');
+          break;
+        case 'failed':
+          stopped(m.message, 'failed');
           break;
         case 'download':
           if (m.refusal) {
@@ -283,6 +299,13 @@ if (typeof document !== 'undefined') {
           }
           break;
       }
+    }
+
+    function stopped(text, how) {
+      progress.hidden = true;
+      counted.textContent = '';
+      say(text, true);
+      state(how);
     }
 
     function save(blob, name) {
@@ -300,38 +323,57 @@ if (typeof document !== 'undefined') {
     function reset(name) {
       if (worker) {
         worker.terminate();
+        worker = null;
       }
       if (notebook) {
+        if (notebook.grid) notebook.grid.close();
         notebook.sections.forEach(function (s) { if (s.url) URL.revokeObjectURL(s.url); });
       }
-      notebook = { name: name, sections: [], current: null };
+      notebook = { name: name, sections: [], current: null, grid: null, find: { key: '', matches: [] } };
+      document.title = name + ' – ' + TITLE;
       tabs.replaceChildren();
       view.replaceChildren();
       notice.hidden = true;
       notice.textContent = '';
       downloads.hidden = true;
+      bar.hidden = true;
+      clearCell();
+      findCount.textContent = '';
       progress.hidden = true;
-      progress.value = 0;
+      counted.textContent = '';
     }
 
     function openFile(file) {
       reset(file.name);
       state('reading');
       say('Reading ' + file.name + '…');
-      worker = new Worker(script);
+      try {
+        worker = new Worker(script);
+      } catch (error) {
+        stopped(location.protocol === 'file:' ? SERVE
+          : file.name + ': the reader cannot start (' + error.message + '); reload the page', 'failed');
+        return;
+      }
       worker.onmessage = onMessage;
-      worker.onerror = function () {
-        say(file.name + ': the reader failed', true);
-        state('refused');
+      worker.onerror = function (e) {
+        e.preventDefault();
+        stopped(location.protocol === 'file:' ? SERVE
+          : file.name + ': the reader stopped (' + (e.message || 'it could not start') +
+            '); reload the page and open the notebook again', 'failed');
       };
       worker.postMessage({ type: 'open', file: file });
     }
 
     state('idle');
+    if (location.protocol === 'file:') {
+      say(SERVE, true);
+    }
     fileInput.addEventListener('change', function () {
       if (fileInput.files.length > 0) {
         openFile(fileInput.files[0]);
       }
+      // The same file may be chosen again, after it changed.
+      fileInput.value = '';
     });
     document.addEventListener('dragover', function (e) {
       e.preventDefault();
@@ -345,6 +387,53 @@ if (typeof document !== 'undefined') {
         openFile(e.dataTransfer.files[0]);
       }
     });
+    function gridFocused() {
+      return notebook && notebook.grid && document.activeElement === notebook.grid.grid;
+    }
+    // Copy is offered where nothing of the page's text is selected: the
+    // grid copies its selected range.
+    document.addEventListener('beforecopy', function (e) {
+      if (gridFocused()) {
+        e.preventDefault();
+      }
+    });
+    document.addEventListener('copy', function (e) {
+      if (gridFocused()) {
+        e.clipboardData.setData('text/plain', notebook.grid.copyText());
+        e.preventDefault();
+      }
+    });
+
+    // Tabs: one stop for the list, arrows between its tabs.
+    tabs.addEventListener('keydown', function (e) {
+      if (!notebook || !notebook.current) return;
+      const all = notebook.sections;
+      let i = all.indexOf(notebook.current);
+      if (e.key === 'ArrowRight') i = (i + 1) % all.length;
+      else if (e.key === 'ArrowLeft') i = (i + all.length - 1) % all.length;
+      else if (e.key === 'Home') i = 0;
+      else if (e.key === 'End') i = all.length - 1;
+      else return;
+      e.preventDefault();
+      select(all[i]);
+      all[i].tab.focus();
+    });
+
+    goto.addEventListener('keydown', function (e) {
+      if (e.key === 'Enter' && notebook) {
+        e.preventDefault();
+        goTo(goto.value);
+      }
+    });
+    findBox.addEventListener('keydown', function (e) {
+      if (e.key === 'Enter') {
+        e.preventDefault();
+        find(e.shiftKey ? -1 : 1);
+      }
+    });
+    findBox.addEventListener('input', function () { findCount.textContent = ''; });
+    $('find-next').addEventListener('click', function () { find(1); });
+    $('find-previous').addEventListener('click', function () { find(-1); });
 
     $('download-json').addEventListener('click', function () {
       worker.postMessage({ type: 'download', form: 'json', name: baseName(notebook.name) + '.json' });
@@ -360,5 +449,5 @@ if (typeof document !== 'undefined') {
       const graph = notebook.current;
       save(graph.blob, baseName(notebook.name) + '-graph-' + number2(graph.info.number) + '.svg');
     });
-  })();
+  })(self.QpwPage);
 }

@@ -12,14 +12,17 @@ namespace qpwweb {
 
 enum class Event {
   kSheet = 1,     // JSON: section, number, label, firstColumn, columns [{name, width}]
-  kRows = 2,      // JSON: [[row, [cell, ...]], ...], a cell [shown, style] or 0 when blank
+  kRows = 2,      // JSON: [[row, [cell, ...]], ...], a cell [shown, style, type] or 0 when
+                  // blank, with its value as data after the type where that is not the shown
+                  // text (type: CellType, number 0 to text 4)
   kEndSheet = 3,  // JSON: section, rows, columns (the used range)
   kGraph = 4,     // JSON: section, number, label
   kSvg = 5,       // the graph's SVG picture, as qpwview --svg writes it
-  kProgress = 6,  // JSON: done, total (bytes of the file read so far)
+  kProgress = 6,  // JSON: cells (read so far)
   kEnd = 7,       // JSON: complete, reason, sheets, graphs, cells
   kRefused = 8,   // the one line of a file that cannot be shown
-  kChunk = 9      // the next bytes of a download
+  kChunk = 9,     // the next bytes of a download
+  kWidths = 10    // JSON: [characters, ...], the widest number of each column so far
 };
 
 // Sends one event to the worker.

@@ -2,8 +2,10 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/show/escape.h"
+#include "host/show/raw_value.h"
 #include "host/write/svg_output.h"
 #include "page_events.h"
 #include "qpwfilter.h"
@@ -19,7 +21,7 @@ constexpr uint64_t kProgressCells = 4096;  // a progress event after this many m
 
 class PageWriter : public Writer {
  public:
-  explicit PageWriter(const MemoryFile *file) : file_(file) {}
+  PageWriter() = default;
 
   void BeginSheet(const SheetInfo &s) override {
     std::string json = "{\"section\": " + std::to_string(s.section) +
@@ -34,11 +36,16 @@ class PageWriter : public Writer {
     Send(Event::kSheet, json + "]}");
     rows_ = 0;
     columns_ = 0;
+    numberWidths_.clear();
+    widened_ = false;
   }
 
-  void Row(const SheetInfo &, const RowCells &row) override {
+  void Row(const SheetInfo &s, const RowCells &row) override {
     batch_ += batch_.empty() ? "[[" : ",[";
     batch_ += std::to_string(row.row) + ",[";
+    if (numberWidths_.size() < row.cells.size()) {
+      numberWidths_.resize(row.cells.size());
+    }
     for (size_t i = 0; i < row.cells.size(); ++i) {
       const DocCell &c = row.cells[i];
       if (i != 0) {
@@ -46,10 +53,27 @@ class PageWriter : public Writer {
       }
       if (IsBlank(c)) {
         batch_ += '0';
-      } else {
-        batch_ += '[' + JsonText(c.shown) + ',' + std::to_string(CellStyle(c)) + ']';
-        ++cells_;
+        continue;
       }
+      const CellType type = TypeOf(c);
+      batch_ += '[' + JsonText(c.shown) + ',' + std::to_string(CellStyle(c)) + ',' +
+                std::to_string(static_cast<int>(type));
+      if (c.kind != CellKind::kText) {
+        const size_t width = CharacterCount(c.shown);
+        if (width > numberWidths_[i]) {
+          numberWidths_[i] = width;
+          widened_ = true;
+        }
+        // The value as data, where it is not the shown text itself.
+        if (!(c.kind == CellKind::kInteger && IsGeneral(c.fields))) {
+          const std::string raw = RawText(c.fields, s.dateOrigin);
+          if (raw != c.shown) {
+            batch_ += ',' + JsonText(raw);
+          }
+        }
+      }
+      batch_ += ']';
+      ++cells_;
     }
     batch_ += "]]";
     rows_ = row.row + 1;
@@ -59,8 +83,7 @@ class PageWriter : public Writer {
     }
     if (cells_ >= nextProgress_) {
       nextProgress_ = cells_ + kProgressCells;
-      Send(Event::kProgress, "{\"done\": " + std::to_string(file_->pos) +
-                                 ", \"total\": " + std::to_string(file_->size) + "}");
+      Send(Event::kProgress, "{\"cells\": " + std::to_string(cells_) + "}");
     }
   }
 
@@ -88,17 +111,27 @@ class PageWriter : public Writer {
   }
 
  private:
+  // The rows so far; first the widest number of each column where one grew.
   void Flush() {
+    if (widened_) {
+      std::string json = "[";
+      for (size_t i = 0; i < numberWidths_.size(); ++i) {
+        json += (i == 0 ? "" : ",") + std::to_string(numberWidths_[i]);
+      }
+      Send(Event::kWidths, json + "]");
+      widened_ = false;
+    }
     if (!batch_.empty()) {
       Send(Event::kRows, batch_ + "]");
       batch_.clear();
     }
   }
 
-  const MemoryFile *file_;
   std::string batch_;
   uint32_t rows_ = 0;
   uint32_t columns_ = 0;
+  std::vector<size_t> numberWidths_;  // characters, of the cells that are no label
+  bool widened_ = false;
   uint64_t cells_ = 0;
   uint64_t nextProgress_ = kProgressCells;
 };
@@ -109,8 +142,8 @@ int CellStyle(const DocCell &cell) {
   return (cell.attributes & 15) | (cell.alignment & 3) << 4;
 }
 
-std::unique_ptr<Writer> MakePageWriter(const MemoryFile *file) {
-  return std::make_unique<PageWriter>(file);
+std::unique_ptr<Writer> MakePageWriter() {
+  return std::make_unique<PageWriter>();
 }
 
 }  // namespace qpwweb

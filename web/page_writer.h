@@ -1,6 +1,6 @@
 // The writer behind the page: a sheet's columns, its rows in batches (the
 // page keeps them as text and decodes only the rows in view), each graph's
-// picture, the progress through the file and how the reading ended.
+// picture, the cells read so far and how the reading ended.
 #pragma once
 
 #include <memory>
@@ -10,8 +10,7 @@
 
 namespace qpwweb {
 
-// `file` is the notebook being read, for the progress events.
-std::unique_ptr<qpwhost::Writer> MakePageWriter(const qpwhost::MemoryFile *file);
+std::unique_ptr<qpwhost::Writer> MakePageWriter();
 
 // The style number of a cell in a row event: its font attribute bits
 // (bold 1, italic 2, underline 4, strikeout 8) and its alignment times 16.

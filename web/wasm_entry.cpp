@@ -68,8 +68,8 @@ EMSCRIPTEN_KEEPALIVE void qpw_notebook_delete(WebNotebook *notebook) {
 // The notebook as the page shows it: its sections' events, then kEnd.
 EMSCRIPTEN_KEEPALIVE void qpw_view(const WebNotebook *notebook) {
   std::unique_ptr<Writer> page;
-  Read(*notebook, [&page](const MemoryFile *file) {
-    page = MakePageWriter(file);
+  Read(*notebook, [&page](const MemoryFile *) {
+    page = MakePageWriter();
     return std::vector<Writer *>{page.get()};
   });
 }

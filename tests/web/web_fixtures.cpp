@@ -1,7 +1,7 @@
 // Writes the notebooks the browser test opens in the page (web_test.py):
 //
-//   web_fixtures DIR            the test's notebooks
-//   web_fixtures DIR --million  and million.qpw, 1,000,000 cells, for the figures
+//   web_fixtures DIR   the test's notebooks, among them million.qpw (1,000,000
+//                      cells) and wide.qpw (256 columns by 1,000 rows)
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -15,7 +15,7 @@ namespace {
 using qpwb::ByteVector;
 
 // Style 1: general, bold, right-aligned; style 2: general, centred; style 3:
-// fixed 2; style 4: scientific 2; style 5: comma 2.
+// fixed 2; style 4: scientific 2; style 5: comma 2; style 6: currency 2.
 qpwb::NotebookBuilder Begin() {
   qpwb::NotebookBuilder nb;
   nb.Header(qpwb::kVersionQpw)
@@ -24,6 +24,7 @@ qpwb::NotebookBuilder Begin() {
       .Style(0x12)
       .Style(0x22)
       .Style(0x52)
+      .Style(0x32)
       .Font(0x01);
   return nb;
 }
@@ -76,6 +77,51 @@ ByteVector Rows(uint8_t columns, uint16_t rows) {
   return nb.Bytes();
 }
 
+// Long labels beside empty and filled cells, of each alignment (prefixes
+// ' left, " right, ^ centred), a label of two lines, and numbers wider than
+// the default column: what runs over its neighbours is shown whole, what
+// meets a filled cell is cut.
+ByteVector Spill() {
+  qpwb::Sheet s{0, "Spill"};
+  const std::string long30 = "A label of thirty characters..";
+  s.cells = {qpwb::Label(0, 0, long30),
+             qpwb::Int(4, 0, 1),
+             qpwb::Label(3, 1, long30, '"'),
+             qpwb::Int(4, 1, 1),
+             qpwb::Int(0, 2, 1),
+             qpwb::Label(2, 2, "A centred label of 25 ch", '^'),
+             qpwb::Int(4, 2, 1),
+             qpwb::Label(0, 3, long30),
+             qpwb::Int(1, 3, 2),
+             qpwb::Int(0, 4, 3),
+             qpwb::Label(1, 4, long30, '"'),
+             qpwb::Label(0, 5, "two\nlines"),
+             qpwb::Int(1, 5, 4),
+             qpwb::Float(0, 6, 1234567.89, 6),
+             qpwb::Float(1, 6, 987654321, 0),
+             qpwb::Float(2, 6, 5e-324),
+             qpwb::Float(3, 6, 45285.7604166667),
+             qpwb::Label(2, 7, "The last column's label runs on past the sheet's end")};
+  qpwb::NotebookBuilder nb = Begin();
+  nb.AddSheet(s).Trailer().Eof();
+  return nb.Bytes();
+}
+
+// 256 columns by 1,000 rows of numbers and short labels.
+ByteVector Wide() {
+  qpwb::Sheet s{0, "Wide"};
+  for (uint16_t r = 0; r < 1000; ++r) {
+    for (int c = 0; c < 256; ++c) {
+      const auto col = static_cast<uint8_t>(c);
+      s.cells.push_back(c % 4 == 3 ? qpwb::Label(col, r, "L" + std::to_string(r * 256 + c))
+                                   : qpwb::Float(col, r, r * 1.25 + c));
+    }
+  }
+  qpwb::NotebookBuilder nb = Begin();
+  nb.AddSheet(s).Trailer().Eof();
+  return nb.Bytes();
+}
+
 // A notebook cut inside its second sheet's cells.
 ByteVector Damaged() {
   qpwb::Sheet first{0, "Whole", {qpwb::Label(0, 0, "read"), qpwb::Int(1, 0, 7)}};
@@ -110,17 +156,15 @@ bool Write(const std::string &path, const ByteVector &bytes) {
 
 int main(int argc, char **argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: web_fixtures DIR [--million]\n");
+    std::fprintf(stderr, "usage: web_fixtures DIR\n");
     return 1;
   }
   const std::string dir = argv[1];
   const std::string text = "A text file, not a notebook.\n";
   bool ok = Write(dir + "/hostile.qpw", Hostile()) && Write(dir + "/rows.qpw", Rows(6, 4000)) &&
-            Write(dir + "/damaged.qpw", Damaged()) &&
+            Write(dir + "/damaged.qpw", Damaged()) && Write(dir + "/spill.qpw", Spill()) &&
+            Write(dir + "/wide.qpw", Wide()) && Write(dir + "/million.qpw", Rows(20, 50000)) &&
             Write(dir + "/later-version.qpw", LaterVersion()) &&
             Write(dir + "/not-a-notebook.qpw", ByteVector(text.begin(), text.end()));
-  if (ok && argc > 2 && std::string(argv[2]) == "--million") {
-    ok = Write(dir + "/million.qpw", Rows(20, 50000));
-  }
   return ok ? 0 : 1;
 }
