@@ -1,14 +1,16 @@
 """The Dask example on a LocalCluster of two worker processes gives what the
 same conversion gives done serially."""
 
+import hashlib
 import os
+import subprocess
 
 import pandas
 import pytest
 from dask.distributed import Client, LocalCluster
 
 import dask_convert
-from conftest import SAMPLE
+from conftest import QPWVIEW, SAMPLE
 
 
 @pytest.fixture(scope="module")
@@ -34,11 +36,46 @@ def test_the_long_table_of_all_cells(client, paths):
     assert client.run(os.getpid).keys() and len(set(client.run(os.getpid).values())) == 2
 
 
-def test_one_file_per_notebook(client, paths, tmp_path):
-    done = dask_convert.convert_each(paths, str(tmp_path / "cells"))
-    assert [p for p, _ in done] == paths
-    for path, count in done:
-        written = (tmp_path / "cells" / (os.path.basename(path) + ".csv")).read_text()
-        serial = dask_convert.notebook_frame(path)
-        assert count == len(serial)
-        assert written == serial.to_csv(index=False)
+def digests(folder):
+    """Every file below the folder, by its path in it, with its SHA-256."""
+    found = {}
+    for top, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(top, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, folder)] = hashlib.sha256(f.read()).hexdigest()
+    return found
+
+
+def test_a_tree_as_qpwview_converts_it(client, build, tmp_path, capfd):
+    tree = tmp_path / "tree"
+    for folder, seed in (("1990", 1), ("1991", 2), ("1991/deep", 3)):
+        (tree / folder).mkdir(parents=True)
+        (tree / folder / "sales.qpw").write_bytes(build.random_notebook(seed))
+    (tree / "1991" / "sales.wb2").write_bytes(build.random_notebook(4))
+    cut = build.random_notebook(5)
+    (tree / "1991" / "cut.qpw").write_bytes(cut[:len(cut) * 2 // 3])
+    (tree / "notes.txt").write_text("no notebook\n")
+    serial = tmp_path / "serial" / "out"
+    run = subprocess.run([QPWVIEW, "-r", "-j", "1", "--format", "csv", "--output", str(serial),
+                          str(tree)], capture_output=True, check=False)
+    assert run.returncode == 6, run.stderr.decode()
+    spread = tmp_path / "dask" / "out"
+    code, entries = dask_convert.convert_tree([str(tree)], str(spread), QPWVIEW, parts=3)
+    assert code == 6
+    assert [os.path.relpath(e["file"], tree) for e in entries] == [
+        "1990/sales.qpw", "1991/cut.qpw", "1991/deep/sales.qpw", "1991/sales.qpw",
+        "1991/sales.wb2", "notes.txt"]
+    # Output for output the same files, and the same manifest but for where it is.
+    outputs = digests(spread)
+    assert outputs.pop("manifest.jsonl") and len(outputs) > 10
+    assert outputs == {path: digest for path, digest in digests(serial).items()
+                       if path != "manifest.jsonl"}
+    assert (spread / "manifest.jsonl").read_text().replace(str(spread), "OUT") == \
+        (serial / "manifest.jsonl").read_text().replace(str(serial), "OUT")
+    assert [e["status"] for e in entries] == ["complete", "incomplete", "complete", "complete",
+                                              "complete", "refused"]
+    # The failures on the client's stderr, once each.
+    err = capfd.readouterr().err
+    assert err.count(str(tree / "1991" / "cut.qpw") + ": incomplete: ") == 1
+    assert err.count(str(tree / "notes.txt") + ": not a notebook") == 1
