@@ -210,7 +210,17 @@ ReadResult ReadChecked(const FilterApi &api, const Source &source, const ReadOpt
   }
   if (records.valid() && !Readable(r.check)) {
     Fail(StatusOfCheck(r.check), r.check.cause, &r);
-  } else if (!readError.empty()) {
+    return r;
+  }
+  FinishReading(readError, changed, options, writers, &r);
+  return r;
+}
+
+void FinishReading(const std::string &readError, const std::string &changed,
+                   const ReadOptions &options, const std::vector<Writer *> &writers,
+                   ReadResult *result) {
+  ReadResult &r = *result;
+  if (!readError.empty()) {
     Fail(ReadStatus::kUnreadable, readError, &r);
   } else if (!r.outcome.opened && r.check.problem == FileProblem::kTruncated) {
     // Cut before its first sheet, the notebook is refused by the library for
@@ -229,10 +239,10 @@ ReadResult ReadChecked(const FilterApi &api, const Source &source, const ReadOpt
     if (std::string failure = EndNotebook(r.end, writers); !failure.empty()) {
       SetOutputFailed(failure, &r);
     }
-    return r;
+    return;
   } else if (!r.outcome.opened) {
     Fail(ReadStatus::kRefused, r.outcome.refusal, &r);
-    return r;
+    return;
   } else if (!changed.empty() && StatusOfReading(r) == ReadStatus::kComplete) {
     Fail(ReadStatus::kIncomplete, changed, &r);
   }
@@ -245,7 +255,7 @@ ReadResult ReadChecked(const FilterApi &api, const Source &source, const ReadOpt
         SetOutputFailed(failure, &r);
       }
     }
-    return r;
+    return;
   }
   r.status = StatusOfReading(r);
   r.end.complete = r.status == ReadStatus::kComplete;
@@ -264,7 +274,6 @@ ReadResult ReadChecked(const FilterApi &api, const Source &source, const ReadOpt
   if (std::string failure = EndNotebook(r.end, writers); !failure.empty()) {
     SetOutputFailed(failure, &r);
   }
-  return r;
 }
 
 ReadResult ReadFrom(const FilterApi &api, const Source &source, const ReadOptions &options,

@@ -87,6 +87,15 @@ ReadResult CheckSource(const Source &source, const ReadOptions &options);
 ReadResult ReadChecked(const FilterApi &api, const Source &source, const ReadOptions &options,
                        const ReadResult &checked, const std::vector<Writer *> &writers);
 
+// The end of a reading through a file of the caller's own (ReadNotebook
+// into the writers): `result` holds the file's check, name and size and what
+// the library delivered; `readError` is a failed read of the file and
+// `changed` how the file changed while it was read ("" for none). Sets the
+// status and the message, and ends the writers' notebook once it was opened.
+void FinishReading(const std::string &readError, const std::string &changed,
+                   const ReadOptions &options, const std::vector<Writer *> &writers,
+                   ReadResult *result);
+
 // CheckSource, then ReadChecked: the whole reading.
 ReadResult ReadFrom(const FilterApi &api, const Source &source, const ReadOptions &options,
                     const std::vector<Writer *> &writers);

@@ -30,27 +30,14 @@ uint64_t SizeNow(const NotebookFile &file) {
   return fstat(file.fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
-// The status of a reading the library opened, before the writers are told,
-// and its cause.
-qpwhost::ReadStatus StatusOfReading(const qpwhost::ReadOutcome &o, const NotebookFile &file,
-                                    std::string *cause) {
-  if (!o.refusal.empty()) {
-    *cause = o.refusal;
-    return o.session.outOfMemory ? qpwhost::ReadStatus::kOutOfMemory
-                                 : qpwhost::ReadStatus::kRefused;
+// How the file changed while it was read, or "".
+std::string ChangeWhileRead(const NotebookFile &file) {
+  const uint64_t now = SizeNow(file);
+  if (now == file.size) {
+    return {};
   }
-  if (const uint64_t now = SizeNow(file); now != file.size) {
-    *cause = "the file changed while it was read (" + std::to_string(file.size) +
-             " bytes when it was opened, " + std::to_string(now) + " at the reading's end)";
-    return qpwhost::ReadStatus::kIncomplete;
-  }
-  if (file.check.problem == qpwhost::FileProblem::kTruncated) {
-    *cause = "the notebook ends at byte " + std::to_string(file.check.endByte) + ": " +
-             file.check.endCause;
-    return qpwhost::ReadStatus::kIncomplete;
-  }
-  *cause = o.sectionFault;
-  return cause->empty() ? qpwhost::ReadStatus::kComplete : qpwhost::ReadStatus::kIncomplete;
+  return "the file changed while it was read (" + std::to_string(file.size) +
+         " bytes when it was opened, " + std::to_string(now) + " at the reading's end)";
 }
 
 FileRead Ended(qpwhost::ReadStatus status, const std::string &cause, const NotebookFile &file,
@@ -93,22 +80,25 @@ FileRead ReadNotebookFile(const NotebookFile &file, const ReadSetup &setup,
   if (control->stop.load() && !control->writerStopped) {
     return Ended(qpwhost::ReadStatus::kStopped, "the reading was stopped", file, outcome);
   }
-  if (host.lastErrno != 0) {
-    return Ended(qpwhost::ReadStatus::kUnreadable,
-                 std::string("read failed: ") + strerror(host.lastErrno), file, outcome);
+  if (control->writerStopped) {
+    // The module's writer took what it asked for and stopped the reading.
+    qpwhost::EndNotebook({}, writers);
+    return Ended(qpwhost::ReadStatus::kComplete, "", file, outcome);
   }
-  if (!outcome.opened) {
-    return Ended(qpwhost::ReadStatus::kRefused, outcome.refusal, file, outcome);
-  }
-  std::string cause;
-  const qpwhost::ReadStatus status = control->writerStopped
-                                         ? qpwhost::ReadStatus::kComplete
-                                         : StatusOfReading(outcome, file, &cause);
-  FileRead r = Ended(status, cause, file, outcome);
-  qpwhost::ReadEnd end;
-  end.complete = status == qpwhost::ReadStatus::kComplete;
-  end.reason = r.message;
-  qpwhost::EndNotebook(end, writers);
+  qpwhost::ReadResult result;
+  result.name = file.name;
+  result.check = file.check;
+  result.bytes = file.size;
+  result.outcome = outcome;
+  qpwhost::ReadOptions options;
+  options.info = info;
+  const std::string readError =
+      host.lastErrno != 0 ? std::string("read failed: ") + strerror(host.lastErrno) : "";
+  qpwhost::FinishReading(readError, ChangeWhileRead(file), options, writers, &result);
+  FileRead r;
+  r.status = result.status;
+  r.message = result.message;
+  r.outcome = result.outcome;
   return r;
 }
 
