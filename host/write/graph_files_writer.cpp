@@ -21,8 +21,8 @@ class GraphFilesWriter : public Writer {
       return;
     }
     const std::string path = dir_ + "/" + fileName_(g.number);
-    SvgOptions options;
-    options.title = SectionLabel(g);
+    const SvgOptions options = GraphSvgOptions(g);
+    notDrawn_ += GraphNotDrawn(g) ? 1u : 0u;
     std::string bytes;
     std::string error;
     if (!render_(drawing, options, &bytes, &error)) {
@@ -39,11 +39,14 @@ class GraphFilesWriter : public Writer {
 
   std::string Failure() const override { return failure_; }
 
+  std::string Notice() const override { return notDrawn_ == 0 ? "" : NotDrawnNotice(notDrawn_); }
+
  private:
   std::string dir_;
   std::string (*fileName_)(size_t);
   RenderPicture render_;
   std::string failure_;
+  size_t notDrawn_ = 0;
 };
 
 }  // namespace

@@ -95,6 +95,7 @@ class HtmlWriter : public Writer {
     out_ << "<section>\n<h2>Graph: " << HtmlText(SectionLabel(g)) << "</h2>\n";
     WriteInlineSvg(g, drawing, out_);
     out_ << "</section>\n";
+    notDrawn_ += GraphNotDrawn(g) ? 1u : 0u;
   }
 
   void EndNotebook(const ReadEnd &end) override {
@@ -107,6 +108,8 @@ class HtmlWriter : public Writer {
   std::string Failure() const override {
     return out_ ? std::string() : "the output cannot be written";
   }
+
+  std::string Notice() const override { return notDrawn_ == 0 ? "" : NotDrawnNotice(notDrawn_); }
 
  private:
   // A run of blank positions is one cell spanning them, so that a sheet's
@@ -138,6 +141,7 @@ class HtmlWriter : public Writer {
   std::ostream &out_;
   uint32_t columns_ = 0;
   uint32_t nextRow_ = 0;
+  size_t notDrawn_ = 0;
 };
 
 }  // namespace

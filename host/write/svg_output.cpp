@@ -145,7 +145,33 @@ void WriteSvg(const Drawing &drawing, const SvgOptions &options, std::ostream &o
   out << "<rect" << Attr("x", frame.left) << Attr("y", frame.top) << Attr("width", width)
       << Attr("height", height) << " fill=\"" << SvgColour(frame.background, drawing.palette)
       << "\"/>\n"
-      << figures.str() << "</svg>\n";
+      << figures.str();
+  if (!options.notDrawn.empty()) {
+    out << "<text" << Attr("x", frame.left + width / 2) << Attr("y", frame.top + height / 2)
+        << Attr("font-size", height / 16)
+        << " font-family=\"Arial, sans-serif\" text-anchor=\"middle\" fill=\"#000000\">"
+        << XmlUtf8(options.notDrawn) << "</text>\n";
+  }
+  out << "</svg>\n";
+}
+
+bool GraphNotDrawn(const GraphInfo &graph) {
+  return graph.description.known && graph.description.family == GraphFamily::kNone;
+}
+
+SvgOptions GraphSvgOptions(const GraphInfo &graph) {
+  SvgOptions options;
+  options.title = SectionLabel(graph);
+  if (GraphNotDrawn(graph)) {
+    options.notDrawn = "Graph type " + std::to_string(graph.description.typeCode) + " is not drawn";
+  }
+  return options;
+}
+
+std::string NotDrawnNotice(size_t count) {
+  return count == 1 ? "1 graph is of a type that is not drawn; its picture says so"
+                    : std::to_string(count) +
+                          " graphs are of a type that is not drawn; their pictures say so";
 }
 
 }  // namespace qpwhost

@@ -17,7 +17,19 @@ struct SvgOptions {
   std::string title;       // UTF-8, written as the picture's <title> when not empty
   std::string idPrefix;    // prefix of the pattern ids (pictures sharing a page differ)
   bool standalone = true;  // an XML declaration first (a file), or none (inline in HTML)
+  std::string notDrawn;    // UTF-8: a graph the library does not draw, said in the picture
 };
+
+// The options of a graph section's picture: titled with its label, and for a
+// type the library does not draw, saying so.
+SvgOptions GraphSvgOptions(const GraphInfo &graph);
+
+// True for a graph of a type the library does not draw.
+bool GraphNotDrawn(const GraphInfo &graph);
+
+// The line on `count` such graphs for a writer of pictures: "2 graphs are of
+// a type that is not drawn; their pictures say so".
+std::string NotDrawnNotice(size_t count);
 
 // Writes the picture. The output depends only on the drawing and the options.
 void WriteSvg(const Drawing &drawing, const SvgOptions &options, std::ostream &out);

@@ -17,8 +17,7 @@ std::string SvgFileName(size_t number) {
 }
 
 void WriteInlineSvg(const GraphInfo &graph, const Drawing &drawing, std::ostream &out) {
-  SvgOptions options;
-  options.title = SectionLabel(graph);
+  SvgOptions options = GraphSvgOptions(graph);
   options.idPrefix = "s" + std::to_string(graph.section + 1) + "-";
   options.standalone = false;
   WriteSvg(drawing, options, out);

@@ -91,7 +91,14 @@ bool WriteCategories(const GraphDescription &graph, lxw_worksheet *sheet, lxw_er
   return true;
 }
 
-void ColourSeries(GraphFamily family, uint32_t colour, lxw_chart_series *series) {
+// A marker of its own for each series, as the notebook's line graphs give.
+constexpr uint8_t kMarkers[] = {LXW_CHART_MARKER_SQUARE,   LXW_CHART_MARKER_DIAMOND,
+                                LXW_CHART_MARKER_TRIANGLE, LXW_CHART_MARKER_CIRCLE,
+                                LXW_CHART_MARKER_X,        LXW_CHART_MARKER_STAR,
+                                LXW_CHART_MARKER_PLUS,     LXW_CHART_MARKER_LONG_DASH};
+
+void ColourSeries(GraphFamily family, size_t index, uint32_t colour, lxw_chart_series *series) {
+  const uint8_t marker = kMarkers[index % (sizeof kMarkers / sizeof kMarkers[0])];
   lxw_chart_fill fill{};
   fill.color = colour;
   lxw_chart_line line{};
@@ -99,7 +106,7 @@ void ColourSeries(GraphFamily family, uint32_t colour, lxw_chart_series *series)
   switch (family) {
     case GraphFamily::kLineWithMarkers:
       chart_series_set_line(series, &line);
-      chart_series_set_marker_type(series, LXW_CHART_MARKER_AUTOMATIC);
+      chart_series_set_marker_type(series, marker);
       chart_series_set_marker_fill(series, &fill);
       chart_series_set_marker_line(series, &line);
       break;
@@ -107,7 +114,7 @@ void ColourSeries(GraphFamily family, uint32_t colour, lxw_chart_series *series)
       lxw_chart_line none{};
       none.none = LXW_TRUE;
       chart_series_set_line(series, &none);
-      chart_series_set_marker_type(series, LXW_CHART_MARKER_AUTOMATIC);
+      chart_series_set_marker_type(series, marker);
       chart_series_set_marker_fill(series, &fill);
       chart_series_set_marker_line(series, &line);
       break;
@@ -198,7 +205,6 @@ lxw_error InsertGraphChart(const GraphDescription &graph, const ChartPlace &plac
                            lxw_workbook *workbook, lxw_worksheet *sheet, XlsxChartBook *book) {
   const uint8_t type = ChartType(graph.family);
   if (type == LXW_CHART_NONE) {
-    ++book->notDrawn;
     return LXW_NO_ERROR;
   }
   // A single pie shows its first series only.
@@ -224,7 +230,8 @@ lxw_error InsertGraphChart(const GraphDescription &graph, const ChartPlace &plac
   if (chart == nullptr) {
     return LXW_ERROR_MEMORY_MALLOC_FAILED;
   }
-  for (const GraphSeries *s : placed) {
+  for (size_t index = 0; index < placed.size(); ++index) {
+    const GraphSeries *s = placed[index];
     const std::string values = ValuesFormula(book->worksheets[s->range.sheet], s->range);
     lxw_chart_series *series = chart_add_series(chart, nullptr, values.c_str());
     if (series == nullptr) {
@@ -242,7 +249,7 @@ lxw_error InsertGraphChart(const GraphDescription &graph, const ChartPlace &plac
       error = ColourSlices(graph, series);
       LabelSlices(graph.pieLabels, series);
     } else {
-      ColourSeries(graph.family, s->colour, series);
+      ColourSeries(graph.family, index, s->colour, series);
     }
     if (error != LXW_NO_ERROR) {
       return error;
@@ -267,10 +274,6 @@ std::string ChartsNotice(const XlsxChartBook &book) {
   if (book.nearest != 0) {
     add(Counted(book.nearest, "graph has", "graphs have") +
         " no chart of their own kind in the workbook (3-D, several pies) and the nearest chart");
-  }
-  if (book.notDrawn != 0) {
-    add(Counted(book.notDrawn, "graph is", "graphs are") +
-        " of a type that is not drawn and no chart");
   }
   if (book.noData != 0) {
     add(Counted(book.noData, "graph has", "graphs have") +

@@ -19,7 +19,6 @@ namespace qpwhost {
 struct XlsxChartBook {
   std::map<uint32_t, std::string> worksheets;  // by the notebook's sheet index
   size_t nearest = 0;     // charts of another kind than their graph (3-D, several pies)
-  size_t notDrawn = 0;    // graphs of a type the library does not draw: no chart
   size_t noData = 0;      // graphs with no series on a written worksheet: no chart
   size_t seriesLeft = 0;  // series whose sheet was not written, left out of their chart
 };

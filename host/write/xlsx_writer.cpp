@@ -128,6 +128,7 @@ class XlsxWriter : public Writer {
       return;
     }
     const PngSize nominal = PngSizeOf(drawing, 1);
+    notDrawn_ += GraphNotDrawn(g) ? 1u : 0u;
     if (graphs_ != XlsxGraphs::kPicture && g.description.known) {
       ChartPlace place;
       place.x = graphs_ == XlsxGraphs::kBoth ? static_cast<int32_t>(nominal.width) : 0;
@@ -138,8 +139,7 @@ class XlsxWriter : public Writer {
     if (graphs_ == XlsxGraphs::kChart) {
       return;
     }
-    SvgOptions svg;
-    svg.title = SectionLabel(g);
+    SvgOptions svg = GraphSvgOptions(g);
     std::string png;
     std::string error;
     if (!RenderPng(drawing, svg, pngScale_, &png, &error)) {
@@ -189,6 +189,10 @@ class XlsxWriter : public Writer {
     }
     if (const std::string charts = ChartsNotice(charts_); !charts.empty()) {
       lines += charts + "\n";
+    }
+    if (notDrawn_ != 0) {
+      lines +=
+          NotDrawnNotice(notDrawn_) + (graphs_ == XlsxGraphs::kPicture ? "" : ", no chart") + "\n";
     }
     if (undated_ != 0) {
       lines += std::to_string(undated_) +
@@ -341,6 +345,7 @@ class XlsxWriter : public Writer {
   double pngScale_;
   XlsxGraphs graphs_;
   XlsxChartBook charts_;
+  size_t notDrawn_ = 0;  // graphs of a type the library does not draw
   std::string title_;
   std::string path_;
   lxw_workbook *workbook_ = nullptr;

@@ -146,7 +146,7 @@ TEST(SvgOutput, HatchedBrushesAsPatterns) {
            Attr(QPW_ATTR_HATCH_BACKGROUND, Words({2})), Op(QPW_OP_RECTANGLE, Words({0, 0, 10, 10})),
            Attr(QPW_ATTR_HATCH_BACKGROUND, Words({1})), Op(QPW_OP_RECTANGLE, Words({0, 0, 10, 10})),
            Op(QPW_OP_RECTANGLE, Words({0, 0, 20, 20}))},
-          {"", "g1-", true});
+          {"", "g1-", true, ""});
   EXPECT_THAT(svg,
               HasSubstr("<defs>\n"
                         "<pattern id=\"g1-hatch1-ff0000-ffffff\" patternUnits=\"userSpaceOnUse\" "
