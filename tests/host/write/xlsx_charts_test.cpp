@@ -180,7 +180,8 @@ TEST(GraphPictures, ATypeThatIsNotDrawnSaysSo) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "qpwview: " + notebook +
                          ": 1 graph is of a type that is not drawn; its picture says so\n");
-  const std::string svg = ReadFileText(dir + "/svg/graph-01.svg");
+  // The pictures of a notebook go in a folder named after it.
+  const std::string svg = ReadFileText(dir + "/svg/ten/graph-01.svg");
   EXPECT_NE(svg.find(">Graph type 10 is not drawn</text>"), std::string::npos) << svg;
 }
 
