@@ -12,7 +12,9 @@ if (typeof document !== 'undefined') {
     const ROW = 22;  // px, a row's height, as .grid .row in the page's style
     const PAD = 5;   // px, a cell's padding on each side, as .grid .cell
     const EXTRA_ROWS = 6;     // built above and below the rows in view
-    const EXTRA_COLUMNS = 1;  // built left and right of the columns in view
+    // Built left and right of the columns in view; they are built again once
+    // the view leaves the columns built.
+    const EXTRA_COLUMNS = 3;
     const LEFT = 0, RIGHT = 1, CENTRE = 2;
 
     let measure = null;  // the grid font's character width and a canvas to measure texts
@@ -151,10 +153,13 @@ if (typeof document !== 'undefined') {
         const text = cell[0], style = cell[1];
         const alignment = style >> 4;
         const ownLeft = lefts[i], ownRight = lefts[i + 1];
-        const width = metrics(grid).width(text, style);
+        // A number's column is as wide as its characters (the grid's font is
+        // of one width); a label is measured.
+        const label = P.isLabel(cell);
+        const width = label ? metrics(grid).width(text, style) : text.length * metrics(grid).ch;
         const twoLines = text.indexOf('\n') >= 0;
         let from = ownLeft, to = ownRight;
-        if (P.isLabel(cell) && width + 2 * PAD > ownRight - ownLeft) {
+        if (label && width + 2 * PAD > ownRight - ownLeft) {
           if (alignment !== LEFT) {
             let j = i;
             while (j > 0 && blank(cells, j - 1)) --j;
@@ -299,9 +304,10 @@ if (typeof document !== 'undefined') {
         v.left = left;
         const first = Math.max(0, Math.floor(top / ROW) - EXTRA_ROWS);
         const end = Math.min(sheet.rows, Math.ceil((top + height - ROW) / ROW) + EXTRA_ROWS);
-        const c0 = Math.max(0, columnAt(left) - EXTRA_COLUMNS);
-        const c1 = Math.min(sheet.columns, columnAt(left + width - rowHead) + 1 + EXTRA_COLUMNS);
-        if (c0 !== built.c0 || c1 !== built.c1 || built.layout !== layoutKey) {
+        const shownFirst = columnAt(left), shownEnd = Math.min(sheet.columns, columnAt(left + width - rowHead) + 1);
+        if (shownFirst < built.c0 || shownEnd > built.c1 || built.layout !== layoutKey) {
+          const c0 = Math.max(0, shownFirst - EXTRA_COLUMNS);
+          const c1 = Math.min(sheet.columns, shownEnd + EXTRA_COLUMNS);
           built.rows.forEach(function (row) { row.remove(); });
           built.rows.clear();
           built.cursorCell = null;
@@ -319,7 +325,7 @@ if (typeof document !== 'undefined') {
         const fragment = document.createDocumentFragment();
         for (let r = first; r < end; ++r) {
           if (!built.rows.has(r)) {
-            const row = rowElement(r, c0, c1);
+            const row = rowElement(r, built.c0, built.c1);
             built.rows.set(r, row);
             fragment.appendChild(row);
           }

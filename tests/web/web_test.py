@@ -674,9 +674,30 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 300, poll_frequency=0.05).until(
             lambda d: os.path.exists(path) and os.path.getsize(path) == json_size)
         print("its JSON download (%d bytes) written after %.2f s" % (json_size, time.monotonic() - started))
+        self.print_frames("million.qpw (20 columns by 50,000 rows)", 110, 660)
+        self.driver.find_element(By.ID, "find").send_keys("25018.5")
+        took = self.driver.execute_script("""
+            const t = performance.now();
+            document.getElementById('find-next').click();
+            return performance.now() - t;""")
+        self.assertEqual(self.cursor()[0], "T50000")
+        print("find of the one cell holding 25018.5 (T50000, the last row): %.0f ms, the cell on screen" % took)
+        self.open("wide.qpw")
+        self.print_frames("wide.qpw (256 columns by 1,000 rows)", 90, 66)
+        for name in ("huge.bin", "huge.qpw"):
+            started = time.monotonic()
+            self.open(name, expect="refused")
+            print("%s (3 GB) refused after %.3f s" % (name, time.monotonic() - started))
         for name in ("qpwview.js", "qpwview.wasm", "index.html"):
             print("%s: %d bytes" % (name, os.path.getsize(os.path.join(ARGS.dist, name))))
 
+    def print_frames(self, what, dx, dy):
+        """The median and 95th percentile of 300 frames scrolling the grid."""
+        self.driver.execute_async_script(TWO_FRAMES)
+        times = sorted(self.driver.execute_async_script(SCROLL_FRAMES, 300, dx, dy))
+        print("%s, scrolled by %d px across and %d px down a frame: frame time median %.1f ms, "
+              "95th percentile %.1f ms, longest %.1f ms"
+              % (what, dx, dy, times[len(times) // 2], times[int(len(times) * 0.95)], times[-1]))
 
     def test_screenshot_of_the_sample(self):
         if not ARGS.screenshot:
