@@ -213,21 +213,18 @@ std::string PathFor(const FormOutput &output, const Input &in) {
   return FileFormFolder(output) ? FileFormPath(output, in) : output.path;
 }
 
-// The notebooks of the run are read side by side: each notebook's reading
-// then takes no threads of its own.
-bool SideBySide(const Options &o) {
-  return o.jobs > 1;
-}
-
 // Whether a notebook's reading takes threads of its own beside it: where the
-// machine runs two at once, and no picture is drawn. The picture libraries
-// start threads of their own and end the program when they cannot (as under
-// a cap on memory, which every thread's stack and heap count against).
-bool ReadsOnThreads(const Options &o) {
-  return std::thread::hardware_concurrency() > 1 && !DrawsPictures(o) && !SideBySide(o);
+// machine runs two at once, no picture is drawn, and the run has one
+// notebook (several are read side by side instead, -j, and a thread or two
+// a notebook costs more than they bring to a small one). The picture
+// libraries start threads of their own and end the program when they cannot
+// (as under a cap on memory, which every thread's stack and heap count
+// against).
+bool ReadsOnThreads(const Options &o, bool several) {
+  return std::thread::hardware_concurrency() > 1 && !DrawsPictures(o) && !several;
 }
 
-std::string BuildOutputs(const Options &o, const Input &in, std::ostream &stdOut,
+std::string BuildOutputs(const Options &o, const Input &in, bool several, std::ostream &stdOut,
                          const std::vector<bool> *picked, Outputs *out) {
   auto add = [out](std::unique_ptr<Writer> w) {
     out->writers.push_back(w.get());
@@ -263,7 +260,7 @@ std::string BuildOutputs(const Options &o, const Input &in, std::ostream &stdOut
                             : o.form->folder(DirectoryOf(o.outputDir, in), settings));
     // A streamed form writes on a thread of its own while the reading goes on.
     Writer *form = out->writers.back();
-    if (!form->NeedsMeasure() && !form->SeesCalls() && ReadsOnThreads(o)) {
+    if (!form->NeedsMeasure() && !form->SeesCalls() && ReadsOnThreads(o, several)) {
       out->background = MakeBackgroundWriter({form});
       if (out->background != nullptr) {
         out->writers.back() = out->background.get();
@@ -382,7 +379,7 @@ void Heading(const Options &o, Input *in, const Streams &s) {
 }
 
 // How the options read a notebook.
-ReadOptions ReadOptionsOf(const Options &o, const Input &in) {
+ReadOptions ReadOptionsOf(const Options &o, const Input &in, bool several) {
   ReadOptions options;
   options.request.firstColumn = static_cast<uint16_t>(o.firstColumn);
   options.request.lastColumn = static_cast<uint16_t>(o.lastColumn);
@@ -399,7 +396,7 @@ ReadOptions ReadOptionsOf(const Options &o, const Input &in) {
   // and where the reading may take threads, the notebook's head decides and
   // its records are checked beside the reading.
   options.admit = o.trace ? Admit::kAnyFile : o.strict ? Admit::kWhole : Admit::kNotebooks;
-  options.checkBeside = !o.trace && !o.strict && !o.checkResume && ReadsOnThreads(o);
+  options.checkBeside = !o.trace && !o.strict && !o.checkResume && ReadsOnThreads(o, several);
   return options;
 }
 
@@ -456,7 +453,7 @@ int ViewOne(const Options &o, Input *in, const FilterApi &api, bool several, con
     return Fail(kExitFile, entry.message, s.err);
   }
   const Source source = in->fd >= 0 ? Source::Descriptor(in->fd, in->name) : Source::Path(in->name);
-  const ReadOptions options = ReadOptionsOf(o, *in);
+  const ReadOptions options = ReadOptionsOf(o, *in, several);
   const ReadResult checked = CheckSource(source, options);
   if (checked.status != ReadStatus::kComplete) {
     Account(*in, checked, &entry);
@@ -520,7 +517,8 @@ int ViewOne(const Options &o, Input *in, const FilterApi &api, bool several, con
   }
   std::ostream &formOut = named ? *namedOut : s.out;
   Outputs outputs;
-  if (std::string error = BuildOutputs(o, *in, formOut, picks ? &picked : nullptr, &outputs);
+  if (std::string error =
+          BuildOutputs(o, *in, several, formOut, picks ? &picked : nullptr, &outputs);
       !error.empty()) {
     entry.status = "failed";
     entry.reason = StatusName(ReadStatus::kOutputFailed);
