@@ -1,10 +1,13 @@
 # The two set-up commands: `make run` builds the program and shows the bundled
-# sample notebook; `make test` builds everything and runs every test.
+# sample notebook; `make test` builds everything and runs every test. Both
+# first install the Debian packages they miss when run as root on a machine
+# with apt-get, and otherwise end by naming what is left out without them
+# (tools/packages.txt, tools/packages.sh).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all configure build run picture test test32 test-sanitize test-tsan fuzz bench bench-check bench-python clean format format-check web test-web web-figures web-picture
+.PHONY: all configure build run picture test coverage test32 test-sanitize test-tsan fuzz bench bench-check bench-python clean format format-check web test-web web-figures web-picture
 
 all: build
 
@@ -14,14 +17,19 @@ configure:
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+PACKAGES = tools/packages.sh
+
 # Only what the sample needs: the library, the host with qpwview, the sample.
-run: configure
+run:
+	@$(PACKAGES) run install
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) || { $(PACKAGES) run report; exit 1; }
 	cmake --build $(BUILD) -j $(JOBS) --target qpwfilter qpwview sample
 	$(BUILD)/qpwview --svg $(BUILD)/sample-svg $(BUILD)/sample.qpw
 	@echo "The sample's graphs: $(BUILD)/sample-svg/graph-01.svg to graph-05.svg" \
 	  "(qpwview --svg DIR NOTEBOOK writes them)"
+	@$(PACKAGES) run report
 
-# The README's picture: the sample's first graph as headless Chromium shows it.
+# The picture in the README and docs/forms.md: the sample's first graph as headless Chromium shows it.
 CHROMIUM ?= chromium
 picture: build
 	$(BUILD)/qpwview --svg $(BUILD)/sample-svg $(BUILD)/sample.qpw > /dev/null
@@ -32,8 +40,26 @@ picture: build
 	  --screenshot=$(CURDIR)/docs/sample-graph-01.png \
 	  file://$(abspath $(BUILD))/sample-svg/graph-01.svg; status=$$?; rm -rf $$profile; exit $$status
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test:
+	@$(PACKAGES) test install
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) || { $(PACKAGES) test report; exit 1; }
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  cd $(CURDIR) && $(PACKAGES) test report; exit $$status
+
+# Line and branch coverage of the filter library (src/) and the host library
+# (host/) by the whole suite, with gcovr, in build-coverage/ (figures in
+# docs/architecture.md).
+COVERAGE = gcovr -r $(CURDIR) --object-directory build-coverage -j $(JOBS) \
+  --exclude-throw-branches --exclude-unreachable-branches -o /dev/null --print-summary
+coverage:
+	cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS=--coverage \
+	  -DCMAKE_CXX_FLAGS=--coverage $(CMAKE_FLAGS)
+	cmake --build build-coverage -j $(JOBS)
+	find build-coverage -name '*.gcda' -delete
+	cd build-coverage && ctest -j $(JOBS); status=$$?; cd $(CURDIR) && \
+	  echo "src/ (the filter library):" && $(COVERAGE) --filter src/ && \
+	  echo "host/ (the host library and qpwview):" && $(COVERAGE) --filter host/ && exit $$status
 
 # The same suite in a 32-bit build (needs g++-multilib) and under ASan+UBSan
 # (clang; the library also with the integer checks); each in its own directory.
@@ -107,7 +133,7 @@ web-figures: build web
 	/usr/bin/python3 tests/web/web_test.py --dist web/dist --build $(BUILD) --figures \
 	  PageTest.test_figures_of_a_million_cells
 
-# The README's picture of the page with the sample open.
+# The picture of the page with the sample open (docs/web.md).
 web-picture: build web
 	/usr/bin/python3 tests/web/web_test.py --dist web/dist --build $(BUILD) \
 	  --screenshot docs/web-sample.png PageTest.test_screenshot_of_the_sample

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench_notebooks.h"
-#include "notebook_read.h"
+#include "entry_point_read.h"
 
 namespace qpwbench {
 

@@ -73,7 +73,7 @@ int ReadOnce(const BenchConfig &config, const std::string &label,
   }
   const qpwbench::BenchNotebook &nb = qpwbench::GetNotebook(shape);
   qpwhost::MemoryFile file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());
-  qpwbench::ReadNotebook(&file, nb.fileId, options);
+  qpwbench::ReadThroughEntryPoints(&file, nb.fileId, options);
   file = qpwhost::MakeMemoryFile(nb.bytes.data(), nb.bytes.size());
   qpwbench::WalkRecords(&file, options.design);
   std::printf("%s: %llu cells delivered, %u cell records, %zu bytes\n", label.c_str(),

@@ -27,7 +27,7 @@ ReadFigures CountSheetRead(const BenchNotebook &nb, Design design) {
   ResetPlatformCounts();
   ReadOptions options;
   options.design = design;
-  const ReadTally tally = ReadNotebook(&file, nb.fileId, options);
+  const ReadTally tally = ReadThroughEntryPoints(&file, nb.fileId, options);
   ReadFigures f = Figures(file);
   f.cells = tally.cells;
   f.setUpReads = tally.setUpReads;

@@ -56,7 +56,7 @@ for notebook in narrow/10k/styled narrow/100k/styled narrow/1M/styled narrow/100
   designs=paged
   case $notebook in */100k/*) designs="single paged" ;; esac
   for design in $designs; do
-    total=$(instructions 'qpwbench::ReadNotebook*' "$notebook" "$design")
+    total=$(instructions 'qpwbench::ReadThroughEntryPoints*' "$notebook" "$design")
     setup=$(inclusive ':PxStreamSection')
     cells_read=$(inclusive ':PxStreamRead')
     read -r delivered records <<<"$(awk '{ print $2, $5 }' "$tmp/once.txt")"
@@ -70,12 +70,12 @@ echo
 echo "Chunked reading, instructions per cell (callgrind, paged; x = / straight read)"
 printf '%-20s %-16s %10s %8s\n' notebook reading "Ir/cell" x
 for notebook in narrow/100k/styled wide/100k/styled; do
-  straight=$(instructions 'qpwbench::ReadNotebook*' "$notebook" paged)
+  straight=$(instructions 'qpwbench::ReadThroughEntryPoints*' "$notebook" paged)
   read -r delivered records <<<"$(awk '{ print $2, $5 }' "$tmp/once.txt")"
   for chunking in "--pause=1" "--pause=1 --save-restore" "--pause=100" \
     "--pause=100 --save-restore"; do
     # shellcheck disable=SC2086
-    total=$(instructions 'qpwbench::ReadNotebook*' "$notebook" paged $chunking)
+    total=$(instructions 'qpwbench::ReadThroughEntryPoints*' "$notebook" paged $chunking)
     awk -v t="$total" -v s="$straight" -v c="$delivered" -v nb="$notebook" -v k="$chunking" \
       'BEGIN { sub(/--pause=/, "pause ", k); sub(/ --save-restore/, "+save", k);
                printf "%-20s %-16s %10.1f %8.2f\n", nb, k, t / c, t / s }'

@@ -73,11 +73,11 @@ void RunEntry(benchmark::State &state, size_t index) {
     case BenchKind::kChunked: {
       ReadOptions options = entry.options;
       options.design = entry.design;
-      if (ReadNotebook(&file, nb.fileId, options).cells != nb.positions) {
+      if (ReadThroughEntryPoints(&file, nb.fileId, options).cells != nb.positions) {
         state.SkipWithError("the read did not deliver every cell of the notebook");
       }
       for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadNotebook(&file, nb.fileId, options).cells);
+        benchmark::DoNotOptimize(ReadThroughEntryPoints(&file, nb.fileId, options).cells);
       }
       break;
     }

@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-#include "host/model/handoff.h"
+#include "host/write/handoff.h"
 
 namespace qpwhost {
 

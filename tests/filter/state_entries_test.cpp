@@ -124,9 +124,23 @@ TEST(StateEntries, SaveAndSectionDataCopyWhole) {
   }
 }
 
-TEST(StateEntries, DoNothingEntriesAcceptAnyCall) {
+int routineCalls = 0;
+void CountingRoutine() {
+  ++routineCalls;
+}
+
+TEST(StateEntries, DoNothingEntriesLeaveTheBlockAndTheRoutinesAlone) {
+  Block b;
+  for (int id = 1; id <= QPW_ROUTINE_SLOTS; ++id) {
+    PxSetSoRtn(id, &CountingRoutine, b.st);
+  }
+  std::vector<uint8_t> before(sizeof(FilterState));
+  std::memcpy(before.data(), b.st, before.size());
+  routineCalls = 0;
   PxStreamReadRecord();
   PxDoSpecial();
+  EXPECT_EQ(routineCalls, 0);
+  EXPECT_EQ(std::memcmp(before.data(), b.st, before.size()), 0);
 }
 
 }  // namespace

@@ -57,3 +57,8 @@ cmake -S "$scratch/cmake-use" -B "$scratch/cmake-use/build" -DCMAKE_PREFIX_PATH=
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="$cflags" -DCMAKE_EXE_LINKER_FLAGS="$cflags" >/dev/null
 cmake --build "$scratch/cmake-use/build" >/dev/null
 LD_LIBRARY_PATH=$libdir "$scratch/cmake-use/build/use"
+
+# qpwview with its manual page and its bash completion.
+for file in bin/qpwview share/man/man1/qpwview.1 share/bash-completion/completions/qpwview; do
+  [ -f "$prefix/$file" ] || { echo "not installed: $file" >&2; exit 1; }
+done

@@ -1,4 +1,4 @@
-#include "notebook_read.h"
+#include "entry_point_read.h"
 
 #include "input/local_file.h"
 #include "null_host.h"
@@ -85,7 +85,8 @@ ReadTally ReadSections(Session *s, const ReadOptions &options) {
   return tally;
 }
 
-ReadTally ReadNotebook(qpwhost::MemoryFile *host, uint32_t fileId, const ReadOptions &options) {
+ReadTally ReadThroughEntryPoints(qpwhost::MemoryFile *host, uint32_t fileId,
+                                 const ReadOptions &options) {
   Session s = OpenSession(host, fileId, options.design);
   const ReadTally tally = ReadSections(&s, options);
   CloseSession(&s);

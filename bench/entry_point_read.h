@@ -42,7 +42,8 @@ struct ReadTally {
 ReadTally ReadSections(Session *session, const ReadOptions &options);
 
 // Opens, reads every section and closes.
-ReadTally ReadNotebook(qpwhost::MemoryFile *host, uint32_t fileId, const ReadOptions &options);
+ReadTally ReadThroughEntryPoints(qpwhost::MemoryFile *host, uint32_t fileId,
+                                 const ReadOptions &options);
 
 // Walks the records from the start of the file: reads each type and length
 // through LocalGetWord and skips the body with LocalSeek, to the end of the
