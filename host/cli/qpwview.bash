@@ -14,6 +14,9 @@ _qpwview() {
     --values)
       mapfile -t COMPREPLY < <(compgen -W "shown raw" -- "$cur")
       return ;;
+    --xlsx-graphs)
+      mapfile -t COMPREPLY < <(compgen -W "chart picture both" -- "$cur")
+      return ;;
     --encoding)
       mapfile -t COMPREPLY < <(compgen -W "WINDOWS-1252 CP437 CP850 CP1250 CP1251 \
         CP1253 CP1254 CP1257 UTF-8" -- "$cur")
@@ -21,9 +24,10 @@ _qpwview() {
     --output | --svg | --png)
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       return ;;
-    --sheet | --graph | --columns | --pause | --png-scale | --id)
+    --sheet | --graph | --columns | --pause | --png-scale | --id | -j | --jobs | --part | \
+      --include | --exclude)
       return ;;
-    --html | --xlsx | --library)
+    --html | --xlsx | --library | --report)
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       return ;;
   esac

@@ -29,7 +29,7 @@ expect() {  # expect "WORDS..." "REPLIES": complete the last word of WORDS
   fi
 }
 
-expect "qpwview --fo" "--format"
+expect "qpwview --form" "--format"
 expect "qpwview --png" "--png --png-scale"
 expect "qpwview --format " "cells csv html json text"
 expect "qpwview --values r" "raw"
