@@ -20,6 +20,7 @@ import os as _os
 import warnings as _warnings
 
 from . import _core
+from . import _graphs
 
 __version__ = _core.__version__
 
@@ -473,15 +474,43 @@ class Sheet:
 
 
 class Graph:
-    """A graph section: name, index (from 0 among the graphs), svg(), png()."""
+    """A graph section: name, index (from 0 among the graphs), type (its
+    family: "bar", "stacked bar", "line with markers", "markers", "area",
+    "pie", "several pies", or "none" for a type that is not drawn),
+    type_code, three_d, title, subtitle, x_title, y_title, categories (the
+    category labels), series (GraphSeries: name, sheet, range, colour),
+    value_axis, to_pandas() (the plotted values), svg(), png()."""
 
     def __init__(self, notebook, index, parts):
         self._notebook = notebook
         self.index = index
         self._section, self.number, self.name = parts
+        d = notebook._opened.graph_description(index)
+        self._description = d
+        self.type = d["family"]
+        self.type_code = d["type_code"]
+        self.three_d = d["three_d"]
+        self.title = d["title"]
+        self.subtitle = d["subtitle"]
+        self.x_title = d["x_title"]
+        self.y_title = d["y_title"]
+        self.categories = list(d["categories"])
+        self.value_axis = _graphs.value_axis_of(d)
+
+    @property
+    def series(self):
+        return _graphs.series_of(self._description, self._notebook.sheets)
 
     def __repr__(self):
-        return f"<qpwfilter.Graph {self.index}: {self.name!r}>"
+        return f"<qpwfilter.Graph {self.index}: {self.name!r} {self.type}>"
+
+    def to_pandas(self):
+        """The values the graph plots as a DataFrame: a column per series
+        (named by its legend text), the category labels as the index, each
+        value read from the notebook's cells (NaN where a cell holds no
+        number)."""
+        self._notebook._check_open()
+        return _graphs.plotted_frame(self._description, self._notebook.sheets)
 
     def svg(self):
         """The graph as an SVG picture, as qpwview --svg writes it."""

@@ -63,10 +63,36 @@ class Sheet:
                   skiprows: Optional[Rows] = ..., dtype: DtypeArg = ...) -> pandas.DataFrame: ...
 
 
+class GraphSeries(NamedTuple):
+    name: str
+    sheet: Optional[Sheet]
+    range: str
+    colour: str
+
+
+class ValueAxis(NamedTuple):
+    scale: str
+    min: float
+    max: float
+    step: float
+
+
 class Graph:
     index: int
     number: int
     name: str
+    type: str
+    type_code: int
+    three_d: bool
+    title: str
+    subtitle: str
+    x_title: str
+    y_title: str
+    categories: List[str]
+    value_axis: ValueAxis
+    @property
+    def series(self) -> List[GraphSeries]: ...
+    def to_pandas(self) -> pandas.DataFrame: ...
     def svg(self) -> str: ...
     def png(self, scale: float = ...) -> bytes: ...
 

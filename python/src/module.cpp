@@ -14,6 +14,7 @@
 #include "python/src/cell_stream.h"
 #include "python/src/frame_arrays.h"
 #include "python/src/frame_writer.h"
+#include "python/src/graph_description.h"
 #include "python/src/notebook_file.h"
 #include "python/src/notebook_listing.h"
 #include "python/src/read_file.h"
@@ -329,6 +330,10 @@ PYBIND11_MODULE(_core, m) {
       .def("sections", &Sections)
       .def("sheet", &SheetTuple)
       .def("graph", &GraphTuple)
+      .def("graph_description",
+           [](const OpenedNotebook &o, size_t index) {
+             return GraphDescriptionDict(o.listing.graphs.at(index), o.listing);
+           })
       .def("graph_svg",
            [](const OpenedNotebook &o, size_t index) {
              const GraphListing &g = o.listing.graphs.at(index);

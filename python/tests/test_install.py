@@ -22,7 +22,7 @@ def installed_files(root):
 def check_package(site, cwd):
     package = site / "qpwfilter"
     assert sorted(p.name.split(".")[0] for p in package.iterdir()) == \
-        ["__init__", "__init__", "_core", "py"]
+        ["__init__", "__init__", "_core", "_graphs", "py"]
     script = ("import qpwfilter, sys; nb = qpwfilter.open(sys.argv[1]); "
               "print(qpwfilter.__file__, len(nb.sheets), nb.sheets[0].to_pandas().shape)")
     env = {"PATH": os.environ["PATH"], "PYTHONPATH": str(site)}
