@@ -98,10 +98,8 @@ class PageWriter : public Writer {
     Send(Event::kGraph, "{\"section\": " + std::to_string(g.section) +
                             ", \"number\": " + std::to_string(g.number) +
                             ", \"label\": " + JsonText(SectionLabel(g)) + "}");
-    SvgOptions options;
-    options.title = SectionLabel(g);
     std::ostringstream svg;
-    WriteSvg(drawing, options, svg);
+    WriteSvg(drawing, GraphSvgOptions(g), svg);
     Send(Event::kSvg, svg.str());
   }
 
