@@ -388,6 +388,7 @@ ReadOptions ReadOptionsOf(const Options &o, const Input &in, bool several) {
   options.fileIdGiven = o.fileId.has_value();
   options.request.fileId = o.fileId.value_or(0);
   options.info.title = in.fd >= 0 ? "stdin" : BaseName(in.name);
+  options.info.source = in.name;
   options.info.values = o.values;
   options.info.wide = o.wide;
   // The trace shows the library's calls for whatever file it is given; the

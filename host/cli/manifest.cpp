@@ -49,7 +49,8 @@ std::string ManifestLine(const ManifestEntry &e) {
   if (!e.folder.empty()) {
     line += ", \"folder\": " + JsonPath(e.folder);
   }
-  line += ", \"sheets\": " + number(e.sheets) + ", \"graphs\": " + number(e.graphs) +
+  line += ", \"sections\": " + number(uint64_t{e.sheets} + e.graphs) +
+          ", \"sheets\": " + number(e.sheets) + ", \"graphs\": " + number(e.graphs) +
           ", \"cells\": " + number(e.cells) + ", \"outputs\": [";
   for (size_t i = 0; i < e.outputs.size(); ++i) {
     const ManifestOutput &o = e.outputs[i];
@@ -83,10 +84,10 @@ std::string TotalsLine(const ManifestTotals &t) {
   return "{\"totals\": {" + field("files", t.files) + ", " + field("complete", t.complete) + ", " +
          field("incomplete", t.incomplete) + ", " + field("refused", t.refused) + ", " +
          field("failed", t.failed) + ", " + field("skipped", t.skipped) + ", " +
-         field("sheets", t.sheets) + ", " + field("graphs", t.graphs) + ", " +
-         field("cells", t.cells) + ", " + field("outputs", t.outputs) + ", " +
-         field("output_bytes", t.outputBytes) + "}, \"exit\": " + std::to_string(t.exitCode) +
-         "}\n";
+         field("sections", t.sheets + t.graphs) + ", " + field("sheets", t.sheets) + ", " +
+         field("graphs", t.graphs) + ", " + field("cells", t.cells) + ", " +
+         field("outputs", t.outputs) + ", " + field("output_bytes", t.outputBytes) +
+         "}, \"exit\": " + std::to_string(t.exitCode) + "}\n";
 }
 
 }  // namespace qpwhost

@@ -17,7 +17,8 @@
 namespace qpwhost {
 
 struct NotebookInfo {
-  std::string title;                     // the notebook's file name, for page titles
+  std::string title;     // the notebook's file name, for page titles
+  std::string source{};  // the notebook's path as it was opened ("" when it has none but its title)
   ValueForm values = ValueForm::kShown;  // what the text and CSV forms show of a value
   bool wide = false;  // text table: every column as wide as its widest text, nothing spills
 };

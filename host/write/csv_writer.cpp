@@ -101,19 +101,19 @@ class CsvFilesWriter : public Writer {
 
   void BeginNotebook(const NotebookInfo &info) override {
     rows_.values = info.values;
+    source_ = CsvField(info.source.empty() ? info.title : info.source);
     if (std::string cause = MakeOutputDirectory(dir_); !cause.empty()) {
       Fail(cause);
       return;
     }
-    // The index lists every section, graphs too, with the file of each sheet.
     indexPath_ = dir_ + "/" + kCsvIndexName;
     index_.open(indexPath_, std::ios::binary | std::ios::trunc);
-    index_ << "type,number,name,file\r\n";
   }
 
   void BeginSheet(const SheetInfo &s) override {
     const std::string file = CsvFileName(s.number);
-    index_ << "sheet," << s.number << ',' << CsvField(SectionLabel(s)) << ',' << file << "\r\n";
+    sections_.push_back("sheet," + std::to_string(s.number) + ',' + CsvField(SectionLabel(s)) +
+                        ',' + file);
     path_ = dir_ + "/" + file;
     if (failure_.empty()) {
       sheet_.open(path_, std::ios::binary | std::ios::trunc);
@@ -139,12 +139,22 @@ class CsvFilesWriter : public Writer {
   }
 
   void Graph(const GraphInfo &g, const Drawing &) override {
-    index_ << "graph," << g.number << ',' << CsvField(SectionLabel(g)) << ",\r\n";
+    sections_.push_back("graph," + std::to_string(g.number) + ',' + CsvField(SectionLabel(g)) +
+                        ',');
   }
 
-  void EndNotebook(const ReadEnd &) override {
+  // The index lists every section, graphs too, with the file of each sheet,
+  // the notebook it came from and whether that was read whole: written once
+  // the reading has ended.
+  void EndNotebook(const ReadEnd &end) override {
     if (!index_.is_open()) {
       return;
+    }
+    const std::string tail =
+        "," + source_ + "," + (end.complete ? "complete" : "incomplete") + "\r\n";
+    index_ << "type,number,name,file,source,completeness\r\n";
+    for (const std::string &section : sections_) {
+      index_ << section << tail;
     }
     index_.close();
     if (!index_) {
@@ -164,6 +174,8 @@ class CsvFilesWriter : public Writer {
   std::string dir_;
   std::string indexPath_;
   std::ofstream index_;
+  std::string source_;                 // the notebook's path, as a CSV field
+  std::vector<std::string> sections_;  // the index's lines but their last fields
   std::string path_;
   std::ofstream sheet_;
   CsvRows rows_;

@@ -98,6 +98,7 @@ def totals_line(entries, exit_code):
              for s in ("complete", "incomplete", "refused", "failed")}
     fields = [("files", len(entries)), *count.items(),
               ("skipped", sum(bool(e.get("skipped")) for e in entries)),
+              ("sections", sum(e["sections"] for e in entries)),
               ("sheets", sum(e["sheets"] for e in entries)),
               ("graphs", sum(e["graphs"] for e in entries)),
               ("cells", sum(e["cells"] for e in entries)),

@@ -26,7 +26,8 @@ TEST(Manifest, LinesAndTotals) {
                 std::string(64, 'a') +
                 "\", \"version\": \"0x1002\", \"status\": \"incomplete\", \"reason\": "
                 "\"incomplete\", \"exit\": 6, \"message\": \"tree/1990/sales.wb2: incomplete: "
-                "\\\"cut\\\"\", \"folder\": \"1990/sales\", \"sheets\": 2, \"graphs\": 0, "
+                "\\\"cut\\\"\", \"folder\": \"1990/sales\", \"sections\": 2, \"sheets\": 2, "
+                "\"graphs\": 0, "
                 "\"cells\": 7, \"outputs\": [{\"path\": \"out/1990/sales/sheet-01.csv\", "
                 "\"size\": 10, \"sha256\": \"" +
                 std::string(64, 'b') +
@@ -43,16 +44,18 @@ TEST(Manifest, LinesAndTotals) {
   EXPECT_EQ(ManifestLine(b),
             "{\"file\": \"tree/a.txt\", \"size\": 3, \"sha256\": null, \"version\": null, "
             "\"status\": \"refused\", \"reason\": \"not_a_notebook\", \"skipped\": true, \"exit\": "
-            "2, \"message\": \"tree/a.txt: not a notebook\", \"sheets\": 0, \"graphs\": 0, "
+            "2, \"message\": \"tree/a.txt: not a notebook\", \"sections\": 0, \"sheets\": 0, "
+            "\"graphs\": 0, "
             "\"cells\": 0, \"outputs\": []}\n");
   ManifestTotals totals;
   AddToTotals(a, &totals);
   AddToTotals(b, &totals);
   totals.exitCode = 6;
-  EXPECT_EQ(TotalsLine(totals),
-            "{\"totals\": {\"files\": 2, \"complete\": 0, \"incomplete\": 1, \"refused\": 1, "
-            "\"failed\": 0, \"skipped\": 1, \"sheets\": 2, \"graphs\": 0, \"cells\": 7, "
-            "\"outputs\": 2, \"output_bytes\": 30}, \"exit\": 6}\n");
+  EXPECT_EQ(
+      TotalsLine(totals),
+      "{\"totals\": {\"files\": 2, \"complete\": 0, \"incomplete\": 1, \"refused\": 1, "
+      "\"failed\": 0, \"skipped\": 1, \"sections\": 2, \"sheets\": 2, \"graphs\": 0, \"cells\": 7, "
+      "\"outputs\": 2, \"output_bytes\": 30}, \"exit\": 6}\n");
 }
 
 TEST(Manifest, PathsThatAreNoUtf8) {

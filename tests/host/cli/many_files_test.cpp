@@ -61,9 +61,9 @@ TEST(ManyFiles, EachNotebookGetsItsOwnFolder) {
   EXPECT_EQ(run.out + run.err, "");
   EXPECT_EQ(ReadFileText(out + "/nb/sheet-01.csv"), "one,\r\n,7\r\n");
   EXPECT_EQ(ReadFileText(out + "/nb-2/sheet-01.csv"), "two,\r\n,7\r\n");
-  EXPECT_EQ(
-      ReadFileText(out + "/nb-2/sections.csv"),
-      "type,number,name,file\r\nsheet,1,First,sheet-01.csv\r\nsheet,2,Second,sheet-02.csv\r\n");
+  EXPECT_EQ(ReadFileText(out + "/nb-2/sections.csv"),
+            "type,number,name,file,source,completeness\r\nsheet,1,First,sheet-01.csv," + b +
+                ",complete\r\nsheet,2,Second,sheet-02.csv," + b + ",complete\r\n");
 }
 
 TEST(ManyFiles, StandardInputReadsLikeAFile) {

@@ -55,7 +55,12 @@ TEST(Golden, SampleInEveryForm) {
   std::string dir = MakeTempDir() + "/csv";
   Output({"--format", "csv", "--output", dir, kSample});
   for (const char *file : {"sections.csv", "sheet-01.csv", "sheet-02.csv", "sheet-03.csv"}) {
-    ExpectGolden(std::string("sample-") + file, ReadFileText(dir + "/sample/" + file));
+    // The index names the notebook by its path, which is the test's own.
+    std::string text = ReadFileText(dir + "/sample/" + file);
+    for (size_t at = text.find(kSample); at != std::string::npos; at = text.find(kSample, at)) {
+      text.replace(at, kSample.size(), "sample.qpw");
+    }
+    ExpectGolden(std::string("sample-") + file, text);
   }
 }
 
@@ -200,7 +205,7 @@ TEST(CommandLine, GraphSectionsAreListedByName) {
             std::string::npos);
   std::string dir = MakeTempDir() + "/csv";
   Output({"--format", "csv", "--output", dir, path});
-  EXPECT_NE(ReadFileText(dir + "/nb/sections.csv").find("graph,1," + name + ",\r\n"),
+  EXPECT_NE(ReadFileText(dir + "/nb/sections.csv").find("graph,1," + name + ",," + path + ","),
             std::string::npos);
 }
 

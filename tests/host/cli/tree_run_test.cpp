@@ -72,6 +72,13 @@ TEST(TreeRun, SameOutputsOnOneOrEightJobs) {
     EXPECT_EQ(ReadFileText(out + "/1991/sales/sheet-01.csv"), "1991 wb1,\r\n,7\r\n");
     EXPECT_EQ(ReadFileText(out + "/1991/sales-2/sheet-01.csv"), "1991,\r\n,7\r\n");
     EXPECT_EQ(ReadFileText(out + "/1991/deep/Sales/sheet-01.csv"), "deep,\r\n,7\r\n");
+    // The index of each names its source and whether it was read whole.
+    EXPECT_EQ(ReadFileText(out + "/1990/sales/sections.csv"),
+              "type,number,name,file,source,completeness\r\nsheet,1,First,sheet-01.csv," + top +
+                  "/1990/sales.wb2,complete\r\nsheet,2,Second,sheet-02.csv," + top +
+                  "/1990/sales.wb2,complete\r\n");
+    const std::string cutIndex = ReadFileText(out + "/1991/cut/sections.csv");
+    EXPECT_EQ(cutIndex.substr(cutIndex.size() - 13), ",incomplete\r\n");
     const std::string manifest = ReadFileText(out + "/manifest.jsonl");
     // Each output's size and digest as the manifest gives them.
     const std::regex output(
