@@ -82,6 +82,7 @@ set(QPW_HOST_NO_XLSX_SOURCES
 
 # The command line but its main(), which the tests link too.
 set(QPW_CLI_SOURCES
+    cli/address_space.cpp
     cli/job_runner.cpp
     cli/manifest.cpp
     cli/named_json.cpp

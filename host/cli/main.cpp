@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "host/check/check_resume.h"
+#include "host/cli/address_space.h"
 #include "host/cli/job_runner.h"
 #include "host/cli/manifest.h"
 #include "host/cli/named_json.h"
@@ -779,6 +780,7 @@ int View(Options o) {
 int main(int argc, char **argv) {
   using namespace qpwhost;
   std::ios::sync_with_stdio(false);
+  FitArenasToAddressSpace();
   Options options;
   std::string error;
   if (!ParseOptions(argc - 1, argv + 1, &options, &error)) {
