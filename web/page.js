@@ -90,8 +90,12 @@ if (typeof document !== 'undefined') {
       const bang = text.lastIndexOf('!');
       let sheet = notebook && notebook.current && notebook.current.kind === 'sheet' ? notebook.current : null;
       if (bang >= 0) {
-        const label = text.slice(0, bang).trim().replace(/^'(.*)'$/, '$1').toLowerCase();
-        sheet = sheets().find(function (s) { return s.info.label.toLowerCase() === label; }) || null;
+        // The sheet's label, of either case, with or without its spaces
+        // ("Sheet2" for "Sheet 2").
+        const name = text.slice(0, bang).trim().replace(/^'(.*)'$/, '$1').toLowerCase();
+        const bare = function (t) { return t.replace(/\s+/g, ''); };
+        sheet = sheets().find(function (s) { return s.info.label.toLowerCase() === name; }) ||
+          sheets().find(function (s) { return bare(s.info.label.toLowerCase()) === bare(name); }) || null;
       }
       const at = sheet && P.parseAddress(sheet, text.slice(bang + 1));
       if (!at) {

@@ -112,6 +112,17 @@ const step = t => {
 requestAnimationFrame(step);
 """
 
+# Times each frame callback: window.frameWork = [[frame time, ms], ...].
+TIME_FRAME_WORK = """
+const raf = window.requestAnimationFrame.bind(window);
+window.frameWork = [];
+window.requestAnimationFrame = callback => raf(t => {
+  const start = performance.now();
+  callback(t);
+  window.frameWork.push([t, performance.now() - start]);
+});
+"""
+
 TWO_FRAMES = "requestAnimationFrame(() => requestAnimationFrame(arguments[0]))"
 
 # The text of the copy events, as the page sets it.
@@ -505,7 +516,8 @@ class PageTest(unittest.TestCase):
         doc = self.qpwview_json("sample.qpw")
         goto = self.driver.find_element(By.ID, "goto")
         for text, sheet, row, column in (("B7", 0, 6, 1), ("Dates & Times!B2", 1, 1, 1),
-                                         ("'Sheet C'!a1", 2, 0, 0), ("numbers!C10", 0, 9, 2)):
+                                         ("'Sheet C'!a1", 2, 0, 0), ("SheetC!B3", 2, 2, 1),
+                                         ("numbers!C10", 0, 9, 2)):
             goto.clear()
             goto.send_keys(text + "\n")
             self.assertEqual(self.tabs()[sheet].get_attribute("aria-selected"), "true", text)
@@ -633,6 +645,22 @@ class PageTest(unittest.TestCase):
         self.assertIn("python3 -m http.server", self.text("message"))
         self.driver.get_log("browser")  # the browser's own refusal of the worker
 
+    def test_reader_that_cannot_load_says_what_to_do(self):
+        # The page served without its module: the worker's failure is said.
+        folder = os.path.join(self.work, "no-module")
+        os.makedirs(folder, exist_ok=True)
+        for name in ("index.html", "qpwview.js"):
+            shutil.copy(os.path.join(ARGS.dist, name), folder)
+        server = Server(folder)
+        try:
+            self.driver.get(server.url)
+            self.open("hostile.qpw", expect="failed")
+            self.assertRegex(self.text("message"), r"^The reader \(qpwview.wasm\) cannot be loaded: .*; "
+                                                   r"reload the page, or serve its folder over HTTP$")
+        finally:
+            server.stop()
+        self.driver.get_log("browser")  # the failed request
+
     def test_graphs_fit_the_page_with_a_button_for_their_size(self):
         self.open("sample.qpw")
         [t for t in self.tabs() if t.text == "Sales by region"][0].click()
@@ -692,12 +720,21 @@ class PageTest(unittest.TestCase):
             print("%s: %d bytes" % (name, os.path.getsize(os.path.join(ARGS.dist, name))))
 
     def print_frames(self, what, dx, dy):
-        """The median and 95th percentile of 300 frames scrolling the grid."""
+        """The median and 95th percentile of 300 frames scrolling the grid, and
+        of the page's own work in them (its frame callbacks, with the layout
+        they force)."""
+        self.driver.execute_script(TIME_FRAME_WORK)
         self.driver.execute_async_script(TWO_FRAMES)
         times = sorted(self.driver.execute_async_script(SCROLL_FRAMES, 300, dx, dy))
+        work = {}
+        for frame, took in self.driver.execute_script("return window.frameWork"):
+            work[frame] = work.get(frame, 0) + took
+        work = sorted(work.values())
         print("%s, scrolled by %d px across and %d px down a frame: frame time median %.1f ms, "
-              "95th percentile %.1f ms, longest %.1f ms"
-              % (what, dx, dy, times[len(times) // 2], times[int(len(times) * 0.95)], times[-1]))
+              "95th percentile %.1f ms, longest %.1f ms; the page's work in a frame median %.1f ms, "
+              "95th percentile %.1f ms"
+              % (what, dx, dy, times[len(times) // 2], times[int(len(times) * 0.95)], times[-1],
+                 work[len(work) // 2], work[int(len(work) * 0.95)]))
 
     def test_screenshot_of_the_sample(self):
         if not ARGS.screenshot:
