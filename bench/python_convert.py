@@ -81,7 +81,7 @@ def main():
                   f"{single / seconds:10.2f}")
 
         from dask.distributed import Client, LocalCluster
-        for workers in (int(w) for w in args.workers.split(",")):
+        for workers in (int(w) for w in args.workers.split(",") if w):
             with LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
                               dashboard_address=None) as cluster, Client(cluster) as client:
                 parts = [paths[i::workers * 4] for i in range(workers * 4)]

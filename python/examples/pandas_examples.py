@@ -50,6 +50,10 @@ def main(path: str) -> None:
     except FileNotFoundError as e:
         print(e.filename == path + ".missing")
 
+    # Many notebooks read side by side, their frames as each is read.
+    for notebook, sheets in qpwfilter.read_notebooks([path, path], threads=2):
+        print(notebook, len(sheets))
+
     print(qpwfilter.__version__)
 
 

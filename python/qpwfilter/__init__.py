@@ -28,6 +28,7 @@ __all__ = [
     "open", "read_notebook", "Notebook", "Sheet", "Graph", "Cell", "Column",
     "QpwError", "NotANotebook", "UnsupportedVersion", "IncompleteNotebook",
     "NotebookNotFoundError", "NotebookIsADirectoryError", "NotebookPermissionError",
+    "read_notebooks",
     "__version__",
 ]
 
@@ -316,22 +317,46 @@ def _unique(names):
 
 def _internal_builder(pandas):
     """A frame maker through pandas' internals, or None where they differ:
-    each column's array becomes a block of the frame without a copy."""
+    the blocks become the frame's without a copy or a look at the values."""
     if not pandas.__version__.startswith("1.5."):
         return None
     try:
+        import numpy
         from pandas._libs.internals import BlockPlacement
         from pandas.core.internals import BlockManager
         from pandas.core.internals.blocks import new_block_2d
     except ImportError:
         return None
 
-    def build(names, index, arrays):
-        axes = [pandas.Index(names, dtype=object, tupleize_cols=False), index]
-        blocks = [new_block_2d(values, BlockPlacement(slice(i, i + 1)))
-                  for i, values in enumerate(arrays)]
-        return pandas.DataFrame(BlockManager(blocks, axes, verify_integrity=False))
+    def build(names, index, blocks):
+        labels = numpy.empty(len(names), dtype=object)
+        labels[:] = names
+        axes = [pandas.Index._simple_new(labels), index]
+        manager = BlockManager([new_block_2d(values, BlockPlacement(places))
+                                for values, places in blocks], axes, verify_integrity=False)
+        return pandas.DataFrame(manager)
     return build
+
+
+def _public_frame(pandas, names, index, blocks):
+    columns = {}
+    for values, places in blocks:
+        for row, place in enumerate(places):
+            columns[place] = values[row]
+    frame = pandas.DataFrame({place: columns[place] for place in range(len(names))},
+                             index=index)
+    frame.columns = pandas.Index(names, dtype=object, tupleize_cols=False)
+    return frame
+
+
+_BUILDERS = {}
+
+
+def _builder(pandas):
+    """The frame maker for this pandas, found once."""
+    if "build" not in _BUILDERS:
+        _BUILDERS["build"] = _internal_builder(pandas)
+    return _BUILDERS["build"]
 
 
 class _Framer:
@@ -340,7 +365,7 @@ class _Framer:
     def __init__(self, options, names=None, index_col=None, usecols=None, dtype=None):
         import pandas
         self.pandas = pandas
-        self.build = _internal_builder(pandas)
+        self.build = _builder(pandas)
         self.options = options
         self.names = names
         self.index_col = index_col
@@ -361,23 +386,20 @@ class _Framer:
         return pandas.Index(kept[first_slot:first_slot + rows] + 1, name="row")
 
     def frame(self, parts):
-        _section, _number, _name, _key, first_slot, rows, columns = parts
-        header = self.options["header"] is not None
-        names = [name if header and name is not None else letters
-                 for letters, name, _values in columns]
+        _section, _number, _name, _key, first_slot, rows, letters, headers, blocks = parts
+        if self.options["header"] is not None:
+            names = [h if h is not None else c for c, h in zip(letters, headers)]
+        else:
+            names = letters
         if self.names is not None:
-            if len(self.names) < len(names):
-                names = list(self.names) + names[len(self.names):]
-            else:
-                names = list(self.names[:len(names)])
-        names = _unique(names)
-        arrays = [values for _letters, _name, values in columns]
+            names = self.names[:len(names)] + names[len(self.names):]
+        if len(set(names)) != len(names):
+            names = _unique(names)
         index = self.row_index(first_slot, rows)
         if self.build is not None:
-            frame = self.build(names, index, arrays)
+            frame = self.build(names, index, blocks)
         else:
-            frame = self.pandas.DataFrame({i: a[0] for i, a in enumerate(arrays)}, index=index)
-            frame.columns = self.pandas.Index(names, dtype=object)
+            frame = _public_frame(self.pandas, names, index, blocks)
         if callable(self.usecols):
             frame = frame[[c for c in frame.columns if self.usecols(c)]]
         if self.index_col is not None:
@@ -629,7 +651,7 @@ def _read(source, sheet_name, header, names, index_col, usecols, nrows, skiprows
                              [] if negative else picks, [] if negative else indices)
     framer = _Framer(options, names, index_col, cols if callable(cols) else None, dtype)
     failure, frames = _read_frames(source, encoding, first, last, options, framer)
-    result = _pick(frames, sheet_name, single, source, failure)
+    result = _pick(frames, sheet_name, single, source.name, failure)
     if failure[0] == _INCOMPLETE:
         _fail(failure, result)
     elif failure[0] == _MEMORY:
@@ -637,7 +659,7 @@ def _read(source, sheet_name, header, names, index_col, usecols, nrows, skiprows
     return failure, result
 
 
-def _pick(frames, sheet_name, single, source, failure):
+def _pick(frames, sheet_name, single, name, failure):
     """read_notebook's result of frames read as [(key, number, frame)]."""
     if sheet_name is None:
         return {key: frame for key, _n, frame in frames}
@@ -648,13 +670,13 @@ def _pick(frames, sheet_name, single, source, failure):
         if isinstance(item, str):
             if item not in all_keys:
                 _fail(failure)
-                raise ValueError(f"sheet_name: {source.name} has no sheet {item!r}")
+                raise ValueError(f"sheet_name: {name} has no sheet {item!r}")
             result[item] = all_keys[item]
         else:
             at = item + len(frames) if item < 0 else item
             if at not in by_index:
                 _fail(failure)
-                raise ValueError(f"sheet_name: {source.name} has no sheet {item!r} "
+                raise ValueError(f"sheet_name: {name} has no sheet {item!r} "
                                  f"(sheets are counted from 0)")
             result[item] = by_index[at]
     return next(iter(result.values())) if single else result
@@ -786,3 +808,73 @@ def _chunk_frames(source, encoding, first, last, options, framer, chunksize):
         _fail(failure)
     finally:
         stream.close()
+
+
+def read_notebooks(paths, sheet_name=None, header=None, names=None, index_col=None,
+                   usecols=None, nrows=None, skiprows=None, dtype=None, values="raw", *,
+                   encoding="cp1252", threads=None, errors="raise"):
+    """Many notebooks read side by side: an iterator of (path, result) in the
+    order the readings finish, each result what read_notebook(path, ...)
+    returns.
+
+    paths: the notebooks' paths (str, bytes or os.PathLike).
+    threads: the readings at once, on threads of their own (default: the
+        machine's processors); only the frames' Python objects are made with
+        the interpreter's lock held, in the calling thread, while the other
+        notebooks are read.
+    errors: "raise" raises a notebook's exception as read_notebook would
+        (the readings still running are stopped); "return" gives the
+        exception as that notebook's result and goes on.
+    The other arguments are read_notebook's (skiprows a count or a list).
+    """
+    paths = list(paths)
+    threads = _os.cpu_count() or 1 if threads is None else _count(threads, "threads", False)
+    if threads == 0:
+        raise ValueError("threads is 1 or more")
+    if errors not in ("raise", "return"):
+        raise ValueError(f"errors is 'raise' or 'return', not {errors!r}")
+    if callable(skiprows):
+        raise TypeError("skiprows: for read_notebooks, a count or a list of rows")
+    _check_encoding(encoding)
+    shown = _values_mode(values)
+    picks, indices, single = _sheet_picks(sheet_name)
+    negative = any(i < 0 for i in indices)
+    cols = _usecols(usecols)
+    names = _check_frame_arguments(names, index_col, dtype)
+    first, last = 0, 255
+    if cols and not callable(cols):
+        first, last = cols[0], cols[-1]
+    options = _frame_options(shown, cols, header, skiprows, nrows,
+                             [] if negative else picks, [] if negative else indices)
+    framer = _Framer(options, names, index_col, cols if callable(cols) else None, dtype)
+    encoded = []
+    for path in paths:
+        if isinstance(path, bool) or not isinstance(path, (str, bytes)) and \
+                not hasattr(path, "__fspath__"):
+            raise TypeError(f"paths: a path is a str, bytes or os.PathLike, not {path!r}")
+        encoded.append(_os.fsencode(path))
+    return _read_many(paths, encoded, encoding, first, last, options, framer, sheet_name,
+                      single, threads, errors)
+
+
+def _read_many(paths, encoded, encoding, first, last, options, framer, sheet_name, single,
+               threads, errors):
+    reads = _core.ManyReads(encoded, encoding, first, last, options, threads)
+    try:
+        for index, problem, failure, undefined, parts in iter(reads.next, None):
+            path = paths[index]
+            name = _os.fsdecode(encoded[index])
+            try:
+                if problem is not None:
+                    _fail(problem, filename=_os.fspath(path))
+                _warn_undefined(name, encoding, undefined)
+                frames = [(p[3], p[1], framer.frame(p)) for p in parts]
+                result = _pick(frames, sheet_name, single, name, failure)
+                _fail(failure, result)
+            except (QpwError, MemoryError, ValueError) as e:
+                if errors == "raise":
+                    raise
+                result = e
+            yield path, result
+    finally:
+        reads.close()

@@ -1,6 +1,6 @@
 import os
-from typing import (IO, Any, Callable, Dict, Hashable, Iterator, List, Literal, NamedTuple,
-                    Optional, Sequence, Tuple, Union, overload)
+from typing import (IO, Any, Callable, Dict, Hashable, Iterable, Iterator, List, Literal,
+                    NamedTuple, Optional, Sequence, Tuple, Union, overload)
 
 import pandas
 
@@ -170,3 +170,12 @@ def read_notebook(io: NotebookInput, sheet_name: None = ..., header: Optional[in
                   *, encoding: str = ..., chunksize: None = ...,
                   columns: Optional[ColumnRange] = ...,
                   sheet: SheetKey) -> pandas.DataFrame: ...
+
+
+def read_notebooks(paths: Iterable[PathInput], sheet_name: Union[SheetKey, List[SheetKey], None] = ...,
+                   header: Optional[int] = ..., names: Optional[Sequence[Hashable]] = ...,
+                   index_col: Union[int, str, List[Union[int, str]], None] = ...,
+                   usecols: Optional[Columns] = ..., nrows: Optional[int] = ...,
+                   skiprows: Union[int, Sequence[int], None] = ..., dtype: DtypeArg = ...,
+                   values: Values = ..., *, encoding: str = ..., threads: Optional[int] = ...,
+                   errors: Literal["raise", "return"] = ...) -> Iterator[Tuple[PathInput, Any]]: ...

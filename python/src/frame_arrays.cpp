@@ -18,15 +18,28 @@ namespace {
 // Objects made between two looks for a signal (Ctrl-C).
 constexpr size_t kObjectsBetweenSignals = 1 << 16;
 
-template <typename T>
-py::array AdoptedArray(GrowBuffer<T> *values, const char *dtype, size_t rows) {
-  T *data = values->Release();
+// The dtypes of the blocks, made once at import (and never destroyed: the
+// interpreter may be gone by the time the program's statics are).
+struct Dtypes {
+  py::object int64, float64, datetime, timedelta, object;
+};
+
+Dtypes &TheDtypes() {
+  static Dtypes *dtypes = new Dtypes;
+  return *dtypes;
+}
+
+py::array AdoptedArray(GrowBuffer<int64_t> *values, const py::object &dtype, size_t columns,
+                       size_t rows) {
+  int64_t *data = values->Release();
   if (data == nullptr) {
     throw std::bad_alloc();
   }
   py::capsule base(data, [](void *p) { std::free(p); });
-  return py::array(py::dtype(dtype), std::vector<py::ssize_t>{1, static_cast<py::ssize_t>(rows)},
-                   data, base);
+  return py::array(
+      py::reinterpret_borrow<py::dtype>(dtype),
+      std::vector<py::ssize_t>{static_cast<py::ssize_t>(columns), static_cast<py::ssize_t>(rows)},
+      data, base);
 }
 
 double Double(int64_t bits) {
@@ -91,37 +104,47 @@ PyObject *NewObject(const FrameColumn &column, size_t i, uint32_t originDay) {
   return PyFloat_FromDouble(Double(slot));
 }
 
-py::array ObjectArray(const FrameColumn &column, size_t rows, uint32_t originDay) {
-  py::array data(py::dtype("object"), std::vector<py::ssize_t>{1, static_cast<py::ssize_t>(rows)});
+// An object array of the block's columns by `rows`.
+py::array ObjectArray(const FrameBlock &block, size_t rows, uint32_t originDay) {
+  py::array data(py::reinterpret_borrow<py::dtype>(TheDtypes().object),
+                 std::vector<py::ssize_t>{static_cast<py::ssize_t>(block.objects.size()),
+                                          static_cast<py::ssize_t>(rows)});
   auto **slots = static_cast<PyObject **>(data.mutable_data());
-  for (size_t i = 0; i < rows; ++i) {
-    if (i % kObjectsBetweenSignals == kObjectsBetweenSignals - 1 && PyErr_CheckSignals() != 0) {
-      throw py::error_already_set();
+  size_t made = 0;
+  for (size_t k = 0; k < block.objects.size(); ++k) {
+    for (size_t i = 0; i < rows; ++i, ++made) {
+      if (made % kObjectsBetweenSignals == kObjectsBetweenSignals - 1 &&
+          PyErr_CheckSignals() != 0) {
+        throw py::error_already_set();
+      }
+      PyObject *value = NewObject(block.objects[k], i, originDay);
+      if (value == nullptr) {
+        throw py::error_already_set();
+      }
+      PyObject **slot = slots + k * rows + i;
+      Py_XDECREF(*slot);
+      *slot = value;
     }
-    PyObject *value = NewObject(column, i, originDay);
-    if (value == nullptr) {
-      throw py::error_already_set();
-    }
-    Py_XDECREF(slots[i]);
-    slots[i] = value;
   }
   return data;
 }
 
-py::array ValuesArray(FrameColumn *column, size_t rows, uint32_t originDay) {
-  switch (column->type) {
+py::array BlockArray(FrameBlock *block, size_t rows, uint32_t originDay) {
+  const Dtypes &d = TheDtypes();
+  const size_t columns = block->places.size();
+  switch (block->type) {
     case ColumnType::kInt64:
-      return AdoptedArray(&column->slots, "int64", rows);
+      return AdoptedArray(&block->values, d.int64, columns, rows);
     case ColumnType::kFloat64:
-      return AdoptedArray(&column->slots, "float64", rows);
+      return AdoptedArray(&block->values, d.float64, columns, rows);
     case ColumnType::kDatetime:
-      return AdoptedArray(&column->slots, "datetime64[ns]", rows);
+      return AdoptedArray(&block->values, d.datetime, columns, rows);
     case ColumnType::kTimedelta:
-      return AdoptedArray(&column->slots, "timedelta64[ns]", rows);
+      return AdoptedArray(&block->values, d.timedelta, columns, rows);
     case ColumnType::kObject:
       break;
   }
-  return ObjectArray(*column, rows, originDay);
+  return ObjectArray(*block, rows, originDay);
 }
 
 py::object HeaderObject(const HeaderCell &h) {
@@ -141,25 +164,40 @@ py::object HeaderObject(const HeaderCell &h) {
 }  // namespace
 
 void InitFrameArrays() {
-  py::module_::import("numpy");
+  py::module_ numpy = py::module_::import("numpy");
   py::detail::npy_api::get();
+  Dtypes &d = TheDtypes();
+  d.int64 = numpy.attr("dtype")("int64");
+  d.float64 = numpy.attr("dtype")("float64");
+  d.datetime = numpy.attr("dtype")("datetime64[ns]");
+  d.timedelta = numpy.attr("dtype")("timedelta64[ns]");
+  d.object = numpy.attr("dtype")("object");
   PyDateTime_IMPORT;
   if (PyDateTimeAPI == nullptr) {
     throw py::error_already_set();
   }
 }
 
-py::tuple FrameTuple(SheetFrame frame) {
+py::tuple FrameTuple(FrameLayout layout) {
+  const SheetFrame &frame = layout.frame;
   const auto rows = static_cast<size_t>(frame.rows);
-  py::list columns;
-  for (FrameColumn &c : frame.columns) {
-    FrameColumn column = std::move(c);  // freed once its array is made
-    py::array values = ValuesArray(&column, rows, frame.dateOrigin);
-    columns.append(
-        py::make_tuple(qpwhost::ColumnName(column.column), HeaderObject(column.header), values));
+  py::list letters;
+  py::list headers;
+  for (const FrameColumn &c : frame.columns) {
+    letters.append(qpwhost::ColumnName(c.column));
+    headers.append(HeaderObject(c.header));
+  }
+  py::list blocks;
+  for (FrameBlock &b : layout.blocks) {
+    FrameBlock block = std::move(b);  // freed once its array is made
+    py::list places;
+    for (size_t i : block.places) {
+      places.append(i);
+    }
+    blocks.append(py::make_tuple(BlockArray(&block, rows, frame.dateOrigin), places));
   }
   return py::make_tuple(frame.section, frame.number, frame.name, frame.key, frame.firstSlot,
-                        frame.rows, columns);
+                        frame.rows, letters, headers, blocks);
 }
 
 }  // namespace qpwpy

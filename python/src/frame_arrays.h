@@ -1,12 +1,12 @@
-// The Python objects of a frame's columns: numpy arrays that take over the
-// columns' numbers without a copy, and object arrays made of the slots of
-// the object columns, each column's own memory freed as soon as it is made.
+// The Python objects of a frame's blocks: numpy arrays that take over the
+// blocks' numbers without a copy, and object arrays made of the slots of
+// the object columns, each block's own memory freed as soon as it is made.
 // Call with the interpreter's lock held.
 #pragma once
 
 #include <pybind11/pybind11.h>
 
-#include "python/src/frame_writer.h"
+#include "python/src/frame_layout.h"
 
 namespace qpwpy {
 
@@ -14,10 +14,12 @@ namespace qpwpy {
 // interfaces); called once, as the module is imported.
 void InitFrameArrays();
 
-// (section, number, name, key, first slot, rows, [(letters, header, values)]) of
-// `frame`: header None or the header row's value, values a 2-D array of one
-// row by the frame's rows (int64, float64, datetime64[ns], timedelta64[ns] or
-// objects). A KeyboardInterrupt while the objects are made is raised.
-pybind11::tuple FrameTuple(SheetFrame frame);
+// (section, number, name, key, first slot, rows, [letters], [header],
+// [(values, places)]) of `frame`: per column its letters and None or the
+// header row's value; per block of columns of one dtype a 2-D array of its
+// columns by the frame's rows (int64, float64, datetime64[ns],
+// timedelta64[ns] or objects) and the columns' places in the frame. A
+// KeyboardInterrupt while the objects are made is raised.
+pybind11::tuple FrameTuple(FrameLayout layout);
 
 }  // namespace qpwpy

@@ -15,6 +15,7 @@
 #include "python/src/frame_arrays.h"
 #include "python/src/frame_writer.h"
 #include "python/src/graph_description.h"
+#include "python/src/many_reads.h"
 #include "python/src/notebook_file.h"
 #include "python/src/notebook_listing.h"
 #include "python/src/read_file.h"
@@ -71,8 +72,7 @@ py::tuple OpenPath(const py::bytes &path) {
   const std::string name = path;
   auto file = std::make_unique<NotebookFile>();
   FileProblem problem;
-  std::atomic<bool> unused{false};
-  RunUnlocked([&] { problem = OpenNotebookPath(name, file.get()); }, &unused);
+  RunUnlocked([&] { problem = OpenNotebookPath(name, file.get()); });
   return Opened(std::move(file), problem);
 }
 
@@ -83,13 +83,10 @@ py::tuple OpenBytes(const py::buffer &data, const std::string &name) {
   }
   auto file = std::make_unique<NotebookFile>();
   FileProblem problem;
-  std::atomic<bool> unused{false};
-  RunUnlocked(
-      [&] {
-        problem = OpenNotebookBytes(static_cast<const uint8_t *>(info.ptr),
-                                    static_cast<size_t>(info.size), name, file.get());
-      },
-      &unused);
+  RunUnlocked([&] {
+    problem = OpenNotebookBytes(static_cast<const uint8_t *>(info.ptr),
+                                static_cast<size_t>(info.size), name, file.get());
+  });
   return Opened(std::move(file), problem);
 }
 
@@ -106,7 +103,8 @@ std::shared_ptr<OpenedNotebook> ListNotebook(const HeldFile &file, const std::st
   auto opened = std::make_shared<OpenedNotebook>();
   ReadControl control;
   RunUnlocked(
-      [&] {
+      [&](const Look &look) {
+        control.look = &look;
         Guarded(*file, &opened->result, [&] {
           ListingWriter writer(&opened->listing);
           opened->result = ReadNotebookFile(*file, Setup(codePage, firstColumn, lastColumn),
@@ -172,21 +170,26 @@ FrameOptions OptionsOf(const py::dict &d) {
 py::tuple ReadFrames(const HeldFile &file, const std::string &codePage, uint16_t firstColumn,
                      uint16_t lastColumn, const py::dict &options) {
   FrameOptions o = OptionsOf(options);
-  std::vector<SheetFrame> frames;
+  std::vector<FrameLayout> layouts;
   FileRead result;
   ReadControl control;
   RunUnlocked(
-      [&] {
+      [&](const Look &look) {
+        control.look = &look;
         Guarded(*file, &result, [&] {
+          std::vector<SheetFrame> frames;
           FrameWriter writer(std::move(o), &control, &frames);
           result = ReadNotebookFile(*file, Setup(codePage, firstColumn, lastColumn), {&writer},
                                     &control);
+          for (SheetFrame &frame : frames) {
+            layouts.push_back(LayOutFrame(std::move(frame)));
+          }
         });
       },
       &control.stop);
   py::list out;
-  for (SheetFrame &frame : frames) {
-    out.append(FrameTuple(std::move(frame)));
+  for (FrameLayout &layout : layouts) {
+    out.append(FrameTuple(std::move(layout)));
   }
   return py::make_tuple(FailureOf(result), result.outcome.undefinedBytes, out);
 }
@@ -218,12 +221,18 @@ class PyFrameChunks {
     if (!stream_) {
       return py::none();
     }
-    std::optional<SheetFrame> frame;
-    RunUnlocked([&] { frame = stream_->Next(); }, &stream_->control.stop);
-    if (!frame) {
+    std::optional<FrameLayout> layout;
+    RunUnlocked(
+        [&](const Look &look) {
+          if (std::optional<SheetFrame> frame = stream_->Next(look)) {
+            layout = LayOutFrame(std::move(*frame));
+          }
+        },
+        &stream_->control.stop);
+    if (!layout) {
       return py::none();
     }
-    return FrameTuple(std::move(*frame));
+    return FrameTuple(std::move(*layout));
   }
 
   py::tuple Failure() const {
@@ -231,13 +240,65 @@ class PyFrameChunks {
   }
 
   void Close() {
-    std::atomic<bool> unused{false};
-    RunUnlocked([this] { stream_.reset(); }, &unused);
+    RunUnlocked([this] { stream_.reset(); });
   }
 
  private:
   using Stream = ReadStream<SheetFrame>;
   std::unique_ptr<Stream> stream_;
+};
+
+// Notebooks read on threads of their own (read_notebooks): next() gives
+// (index, opening's problem or None, failure, undefined bytes, [frame
+// tuples]) of the next to finish, or None at the end.
+class PyManyReads {
+ public:
+  PyManyReads(const std::vector<py::bytes> &paths, const std::string &codePage,
+              uint16_t firstColumn, uint16_t lastColumn, const py::dict &options, size_t threads) {
+    std::vector<std::string> names(paths.begin(), paths.end());
+    reads_ = std::make_unique<ManyReads>(std::move(names), Setup(codePage, firstColumn, lastColumn),
+                                         OptionsOf(options), threads);
+  }
+  ~PyManyReads() { Close(); }
+
+  py::object Next() {
+    if (!reads_) {
+      return py::none();
+    }
+    std::optional<ManyRead> read;
+    std::atomic<bool> interrupted{false};
+    RunUnlocked(
+        [&](const Look &look) {
+          read = reads_->Next([&] {
+            look();
+            if (interrupted) {
+              reads_->Stop();
+            }
+          });
+        },
+        &interrupted);
+    if (!read) {
+      return py::none();
+    }
+    py::object problem = py::none();
+    if (read->problem.status != qpwhost::ReadStatus::kComplete) {
+      problem = py::make_tuple(static_cast<int>(read->problem.status), read->problem.error,
+                               py::bytes(read->problem.message));
+    }
+    py::list frames;
+    for (FrameLayout &layout : read->layouts) {
+      frames.append(FrameTuple(std::move(layout)));
+    }
+    return py::make_tuple(read->index, problem, FailureOf(read->result),
+                          read->result.outcome.undefinedBytes, frames);
+  }
+
+  void Close() {
+    RunUnlocked([this] { reads_.reset(); });
+  }
+
+ private:
+  std::unique_ptr<ManyReads> reads_;
 };
 
 // ---------------------------------------------------------------------------
@@ -278,7 +339,7 @@ class PyCellStream {
       return py::none();
     }
     std::optional<std::vector<CellValue>> chunk;
-    RunUnlocked([&] { chunk = stream_->Next(); }, &stream_->control.stop);
+    RunUnlocked([&](const Look &look) { chunk = stream_->Next(look); }, &stream_->control.stop);
     if (!chunk) {
       return py::none();
     }
@@ -296,8 +357,7 @@ class PyCellStream {
 
   // Stops the reading and joins its thread.
   void Close() {
-    std::atomic<bool> unused{false};
-    RunUnlocked([this] { stream_.reset(); }, &unused);
+    RunUnlocked([this] { stream_.reset(); });
   }
 
  private:
@@ -338,8 +398,7 @@ PYBIND11_MODULE(_core, m) {
            [](const OpenedNotebook &o, size_t index) {
              const GraphListing &g = o.listing.graphs.at(index);
              std::string svg;
-             std::atomic<bool> unused{false};
-             RunUnlocked([&] { svg = GraphSvg(g); }, &unused);
+             RunUnlocked([&] { svg = GraphSvg(g); });
              return svg;
            })
       .def("graph_png", [](const OpenedNotebook &o, size_t index, double scale) {
@@ -348,8 +407,7 @@ PYBIND11_MODULE(_core, m) {
         std::string png;
         std::string error;
         bool drawn = false;
-        std::atomic<bool> unused{false};
-        RunUnlocked([&] { drawn = GraphPng(g, scale, &png, &error); }, &unused);
+        RunUnlocked([&] { drawn = GraphPng(g, scale, &png, &error); });
         if (!drawn) {
           throw std::runtime_error(error);
         }
@@ -373,6 +431,12 @@ PYBIND11_MODULE(_core, m) {
       .def("next", &PyFrameChunks::Next)
       .def("failure", &PyFrameChunks::Failure)
       .def("close", &PyFrameChunks::Close);
+
+  py::class_<PyManyReads>(m, "ManyReads")
+      .def(py::init<const std::vector<py::bytes> &, const std::string &, uint16_t, uint16_t,
+                    const py::dict &, size_t>())
+      .def("next", &PyManyReads::Next)
+      .def("close", &PyManyReads::Close);
 
   py::class_<PyCellStream>(m, "CellStream")
       .def(py::init<HeldFile, const std::string &, uint16_t, uint16_t, size_t, py::object>())

@@ -25,6 +25,9 @@ int32_t Unused(HostFile *) {
 
 int32_t Read(HostFile *hostFile, void *dest, uint32_t wanted, uint32_t *got) {
   PreadFile *file = Self(hostFile);
+  if (file->look != nullptr) {
+    (*file->look)();
+  }
   uint32_t total = 0;
   while (total < wanted && !file->stop->load(std::memory_order_relaxed)) {
     const ssize_t n = ::pread(file->fd, static_cast<uint8_t *>(dest) + total, wanted - total,
@@ -164,7 +167,8 @@ void CloseNotebookFile(NotebookFile *file) {
   }
 }
 
-PreadFile MakePreadFile(const NotebookFile &file, const std::atomic<bool> *stop) {
+PreadFile MakePreadFile(const NotebookFile &file, const std::atomic<bool> *stop,
+                        const std::function<void()> *look) {
   PreadFile f{};
   f.host.op1 = Unused;
   f.host.read = Read;
@@ -174,6 +178,7 @@ PreadFile MakePreadFile(const NotebookFile &file, const std::atomic<bool> *stop)
   f.fd = file.fd;
   f.size = file.size;
   f.stop = stop;
+  f.look = look;
   return f;
 }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/classify/file_check.h"
@@ -42,7 +43,8 @@ FileProblem OpenNotebookBytes(const uint8_t *data, size_t size, const std::strin
 void CloseNotebookFile(NotebookFile *file);
 
 // A HostFile over an open NotebookFile's descriptor with a position of its
-// own. Once *stop is set every read fails, which the library takes as the
+// own. Each read first calls *look (where given), the caller's look for a
+// signal; once *stop is set every read fails, which the library takes as the
 // end of the file: the reading ends within a buffer.
 struct PreadFile {
   HostFile host;  // first, so that the library's HostFile pointer is this object
@@ -50,9 +52,11 @@ struct PreadFile {
   uint64_t size;
   uint64_t pos;
   const std::atomic<bool> *stop;
+  const std::function<void()> *look;
   int lastErrno;  // of the last failed read, 0 if none failed
 };
 
-PreadFile MakePreadFile(const NotebookFile &file, const std::atomic<bool> *stop);
+PreadFile MakePreadFile(const NotebookFile &file, const std::atomic<bool> *stop,
+                        const std::function<void()> *look);
 
 }  // namespace qpwpy

@@ -58,7 +58,7 @@ FileRead Ended(qpwhost::ReadStatus status, const std::string &cause, const Noteb
 
 FileRead ReadNotebookFile(const NotebookFile &file, const ReadSetup &setup,
                           const std::vector<qpwhost::Writer *> &writers, ReadControl *control) {
-  PreadFile host = MakePreadFile(file, &control->stop);
+  PreadFile host = MakePreadFile(file, &control->stop, control->look);
   qpwhost::ReadRequest request;
   request.fileId = qpwhost::DefaultFileId(file.check.version);
   request.firstColumn = setup.firstColumn;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct ReadControl {
   std::atomic<bool> stop{false};
   bool writerStopped = false;  // set by a writer before it sets stop
   std::string memoryWhat;      // set by a writer that could not allocate
+  // Called as the reading goes (the caller's look for a signal), if set.
+  const std::function<void()> *look = nullptr;
 };
 
 FileRead ReadNotebookFile(const NotebookFile &file, const ReadSetup &setup,

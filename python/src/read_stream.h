@@ -4,6 +4,7 @@
 // file's reads fail from then on) and its thread joined.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -43,10 +44,16 @@ class ReadStream {
   ReadStream(const ReadStream &) = delete;
   ReadStream &operator=(const ReadStream &) = delete;
 
-  // The next piece, waiting for it; none once the reading has ended.
-  std::optional<Piece> Next() {
+  // The next piece, waiting for it (calling `look` every 20 ms while it
+  // waits); none once the reading has ended.
+  std::optional<Piece> Next(const std::function<void()> &look) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return finished_ || !queue_.empty(); });
+    while (!changed_.wait_for(lock, std::chrono::milliseconds(20),
+                              [this] { return finished_ || !queue_.empty(); })) {
+      lock.unlock();
+      look();
+      lock.lock();
+    }
     if (queue_.empty()) {
       return std::nullopt;
     }

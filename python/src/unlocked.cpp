@@ -4,9 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace py = pybind11;
 
@@ -46,46 +43,40 @@ void InitUnlocked() {
   MainThread();
 }
 
-void RunUnlocked(const std::function<void()> &work, std::atomic<bool> *stop) {
-  if (PyThread_get_thread_ident() != MainThread()) {
-    PyThreadState *state = PyEval_SaveThread();
-    work();
+void RunUnlocked(const std::function<void(const Look &)> &work, std::atomic<bool> *stop) {
+  const bool main = PyThread_get_thread_ident() == MainThread();
+  PyThreadState *state = PyEval_SaveThread();
+  if (!main) {
+    work([] {});
     Relock(state, false);
     return;
   }
-  std::mutex mutex;
-  std::condition_variable ended;
-  bool done = false;
-  PyThreadState *state = PyEval_SaveThread();
-  std::thread worker([&] {
-    work();
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
-    ended.notify_all();
-  });
   bool raised = false;
-  for (;;) {
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      if (ended.wait_for(lock, kSignalLook, [&] { return done; })) {
-        break;
-      }
+  auto last = std::chrono::steady_clock::now();
+  work([&] {
+    const auto now = std::chrono::steady_clock::now();
+    if (raised || now - last < kSignalLook) {
+      return;
     }
-    if (raised) {
-      continue;
-    }
-    Relock(state, true);
+    last = now;
+    PyEval_RestoreThread(state);
     raised = PyErr_CheckSignals() != 0;
     state = PyEval_SaveThread();
     if (raised) {
       stop->store(true);
     }
-  }
-  worker.join();
+  });
   Relock(state, true);
   if (raised) {
     throw py::error_already_set();
   }
+}
+
+void RunUnlocked(const std::function<void()> &work) {
+  const bool main = PyThread_get_thread_ident() == MainThread();
+  PyThreadState *state = PyEval_SaveThread();
+  work();
+  Relock(state, main);
 }
 
 }  // namespace qpwpy

@@ -181,3 +181,23 @@ def test_undefined_bytes_warn_from_every_entry_point(build, write):
                  lambda p: list(qpwfilter.read_notebook(p, chunksize=5))):
         with pytest.warns(UnicodeWarning, match="1 bytes"):
             read(path)
+
+
+def test_many_notebooks_on_threads_give_what_each_gives(build, write, tmp_path):
+    paths = [write(build.random_notebook(seed), f"nb-{seed}.qpw") for seed in range(12)]
+    missing = str(tmp_path / "missing.qpw")
+    for call in (dict(), dict(sheet_name=0, header=0, usecols="A:C", nrows=5)):
+        got = dict(qpwfilter.read_notebooks(paths, threads=4, **call))
+        assert sorted(got) == sorted(paths)
+        for path in paths:
+            want = qpwfilter.read_notebook(path, **call)
+            if isinstance(want, dict):
+                assert list(got[path]) == list(want)
+                for key in want:
+                    pandas.testing.assert_frame_equal(got[path][key], want[key])
+            else:
+                pandas.testing.assert_frame_equal(got[path], want)
+    results = dict(qpwfilter.read_notebooks(paths[:3] + [missing], errors="return"))
+    assert isinstance(results[missing], qpwfilter.NotebookNotFoundError)
+    with pytest.raises(FileNotFoundError):
+        list(qpwfilter.read_notebooks([missing] + paths))

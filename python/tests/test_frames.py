@@ -224,7 +224,7 @@ def test_frames_without_pandas_internals_are_the_same(build, write, monkeypatch)
     for path in paths:
         for values in ("raw", "shown"):
             fast = qpwfilter.read_notebook(path, values=values)
-            monkeypatch.setattr(qpwfilter, "_internal_builder", lambda _pandas: None)
+            monkeypatch.setattr(qpwfilter, "_builder", lambda _pandas: None)
             public = qpwfilter.read_notebook(path, values=values)
             monkeypatch.undo()
             assert list(fast) == list(public)

@@ -1,0 +1,98 @@
+#include "python/src/many_reads.h"
+
+#include <chrono>
+#include <new>
+
+namespace qpwpy {
+
+ManyReads::ManyReads(std::vector<std::string> paths, ReadSetup setup, FrameOptions options,
+                     size_t threads)
+    : paths_(std::move(paths)),
+      setup_(std::move(setup)),
+      options_(std::move(options)),
+      bound_(2 * threads) {
+  for (size_t i = 0; i < threads && i < paths_.size(); ++i) {
+    threads_.emplace_back([this] { Work(); });
+  }
+}
+
+ManyReads::~ManyReads() {
+  Stop();
+  for (std::thread &t : threads_) {
+    t.join();
+  }
+}
+
+void ManyReads::Stop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  stopped_ = true;
+  changed_.notify_all();
+}
+
+ManyRead ManyReads::ReadOne(size_t index) {
+  ManyRead read;
+  read.index = index;
+  NotebookFile file;
+  read.problem = OpenNotebookPath(paths_[index], &file);
+  if (read.problem.status != qpwhost::ReadStatus::kComplete) {
+    return read;
+  }
+  ReadControl control;
+  const std::function<void()> look = [this, &control] {
+    if (stopped_) {
+      control.stop = true;
+    }
+  };
+  control.look = &look;
+  try {
+    std::vector<SheetFrame> frames;
+    FrameWriter writer(options_, &control, &frames);
+    read.result = ReadNotebookFile(file, setup_, {&writer}, &control);
+    for (SheetFrame &frame : frames) {
+      read.layouts.push_back(LayOutFrame(std::move(frame)));
+    }
+  } catch (const std::bad_alloc &) {
+    read.layouts.clear();
+    read.result.status = qpwhost::ReadStatus::kOutOfMemory;
+    read.result.message = file.name + ": out of memory reading the notebook";
+  }
+  CloseNotebookFile(&file);
+  return read;
+}
+
+void ManyReads::Work() {
+  for (;;) {
+    const size_t index = next_++;
+    if (index >= paths_.size() || stopped_) {
+      return;
+    }
+    ManyRead read = ReadOne(index);
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return stopped_ || done_.size() < bound_; });
+    if (stopped_) {
+      return;
+    }
+    done_.push_back(std::move(read));
+    changed_.notify_all();
+  }
+}
+
+std::optional<ManyRead> ManyReads::Next(const std::function<void()> &look) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  auto ready = [this] { return stopped_ || !done_.empty() || handed_ == paths_.size(); };
+  while (!changed_.wait_for(lock, std::chrono::milliseconds(20), ready)) {
+    lock.unlock();
+    look();
+    lock.lock();
+  }
+  if (stopped_ || done_.empty()) {
+    return std::nullopt;
+  }
+  ManyRead read = std::move(done_.front());
+  done_.pop_front();
+  ++handed_;
+  changed_.notify_all();
+  return read;
+}
+
+}  // namespace qpwpy

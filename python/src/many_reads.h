@@ -1,0 +1,61 @@
+// Notebooks read side by side on threads of their own, each as one
+// read_frames call reads one (opened by its path, its frames laid out), and
+// handed over as they finish through a bounded queue. Nothing here touches
+// Python: a caller holding the interpreter's lock takes only the finished
+// frames' objects, while the threads read on.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "python/src/frame_layout.h"
+#include "python/src/notebook_file.h"
+#include "python/src/read_file.h"
+
+namespace qpwpy {
+
+struct ManyRead {
+  size_t index = 0;     // into the paths
+  FileProblem problem;  // the opening's, when it failed
+  FileRead result;
+  std::vector<FrameLayout> layouts;
+};
+
+class ManyReads {
+ public:
+  ManyReads(std::vector<std::string> paths, ReadSetup setup, FrameOptions options, size_t threads);
+  // Stops the readings and joins their threads.
+  ~ManyReads();
+  ManyReads(const ManyReads &) = delete;
+  ManyReads &operator=(const ManyReads &) = delete;
+
+  // The next notebook read, waiting for it (calling `look` every 20 ms while
+  // it waits); none once all are handed over or Stop was called.
+  std::optional<ManyRead> Next(const std::function<void()> &look);
+  void Stop();
+
+ private:
+  void Work();
+  ManyRead ReadOne(size_t index);
+
+  std::vector<std::string> paths_;
+  ReadSetup setup_;
+  FrameOptions options_;
+  size_t bound_;  // finished readings held at most
+  std::atomic<size_t> next_{0};
+  std::atomic<bool> stopped_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<ManyRead> done_;
+  size_t handed_ = 0;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace qpwpy
