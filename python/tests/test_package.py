@@ -42,7 +42,7 @@ def test_the_wheel_installs_and_runs_the_examples(tmp_path):
                   env=env, cwd=tmp_path).stdout.split()
     assert version[:2] == ["1.0.0", "1.0.0"] and version[2].startswith(str(venv))
     out = run(python, EXAMPLES, SAMPLE, env=env, cwd=tmp_path).stdout.splitlines()
-    assert out[-2:] == ["True", "1.0.0"]
+    assert out[-4:] == ["True", f"{SAMPLE} 4", f"{SAMPLE} 4", "1.0.0"]
 
     checked = run(python, "-m", "mypy", "--strict", "--ignore-missing-imports",
                   "--cache-dir", str(tmp_path / "mypy"), EXAMPLES, env=env, cwd=tmp_path)
