@@ -17,6 +17,10 @@ set(QPW_HOST_PORTABLE_SOURCES
     model/notebook_model.cpp
     model/notebook_read.cpp
     model/section_selection.cpp
+    output/output_file.cpp
+    output/output_folder.cpp
+    output/removal.cpp
+    output/terminal_output.cpp
     read/read_from.cpp
     read/read_status.cpp
     session/host_calls.cpp
@@ -31,13 +35,13 @@ set(QPW_HOST_PORTABLE_SOURCES
     show/value_format.cpp
     write/cell_json.cpp
     write/cells_writer.cpp
+    write/csv_files_writer.cpp
     write/csv_writer.cpp
     write/forms.cpp
     write/graph_files_writer.cpp
     write/graph_json.cpp
     write/html_writer.cpp
     write/json_writer.cpp
-    write/output_dir.cpp
     write/svg_geometry.cpp
     write/svg_output.cpp
     write/svg_style.cpp
@@ -52,10 +56,6 @@ set(QPW_HOST_PORTABLE_SOURCES
 # build (the page reads in a worker of its own and has no trace).
 set(QPW_HOST_NATIVE_SOURCES
     check/check_resume.cpp
-    output/output_file.cpp
-    output/output_folder.cpp
-    output/removal.cpp
-    output/terminal_output.cpp
     write/background_writer.cpp
     write/library_messages.cpp
     write/trace.cpp
@@ -87,9 +87,11 @@ set(QPW_CLI_SOURCES
     cli/manifest.cpp
     cli/named_json.cpp
     cli/options.cpp
+    cli/output_checks.cpp
     cli/output_layout.cpp
     cli/safe_name.cpp
     cli/sha256.cpp
+    cli/standard_input.cpp
     cli/spill_buffer.cpp
     cli/tree_walk.cpp)
 

@@ -26,17 +26,23 @@
 #include "host/cli/manifest.h"
 #include "host/cli/named_json.h"
 #include "host/cli/options.h"
+#include "host/cli/output_checks.h"
 #include "host/cli/output_layout.h"
 #include "host/cli/sha256.h"
 #include "host/cli/spill_buffer.h"
+#include "host/cli/standard_input.h"
 #include "host/cli/tree_walk.h"
 #include "host/library/library_path.h"
 #include "host/output/output_file.h"
 #include "host/output/output_folder.h"
+#include "host/output/removal.h"
+#include "host/output/stream_failure.h"
+#include "host/output/terminal_output.h"
 #include "host/qpwhost.h"
 #include "host/read/read_from.h"
 #include "host/session/session.h"
 #include "host/show/escape.h"
+#include "host/show/shown_name.h"
 #include "host/write/background_writer.h"
 
 namespace qpwhost {
@@ -76,8 +82,15 @@ int ExitCodeOf(ReadStatus status) {
   return kExitFile;
 }
 
+// One line on stderr: its control characters escaped, so that a file name
+// or a notebook's text in it can neither act on the terminal nor start a
+// second line.
+void Say(const std::string &line, std::ostream &err = std::cerr) {
+  err << "qpwview: " << ShownName(line) << '\n';
+}
+
 int Fail(int code, const std::string &message, std::ostream &err = std::cerr) {
-  err << "qpwview: " << message << '\n';
+  Say(message, err);
   return code;
 }
 
@@ -126,30 +139,8 @@ struct Input {
   ManifestEntry entry;
 };
 
-// Standard input copied into an anonymous temporary file, which the library
-// can seek in; nullptr with *error when it cannot be made.
-FILE *CopyStandardInput(std::string *error) {
-  FILE *copy = std::tmpfile();
-  if (copy == nullptr) {
-    *error = std::string("cannot make a temporary file: ") + std::strerror(errno);
-    return nullptr;
-  }
-  char buffer[1 << 16];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-    if (std::fwrite(buffer, 1, n, copy) != n) {
-      break;
-    }
-  }
-  if (std::ferror(stdin) || std::ferror(copy) || std::fflush(copy) != 0) {
-    *error = std::string("cannot be copied to a temporary file: ") + std::strerror(errno);
-    std::fclose(copy);
-    return nullptr;
-  }
-  return copy;
-}
-
-int CheckResumeOf(const Options &o, const Input &in, const FilterApi &api, uint32_t fileId) {
+int CheckResumeOf(const Options &o, const Input &in, const FilterApi &api, uint32_t fileId,
+                  std::ostream &out) {
   ResumeCheck check = CheckResume(api, in.name, fileId, static_cast<uint16_t>(o.firstColumn),
                                   static_cast<uint16_t>(o.lastColumn));
   if (!check.problem.empty()) {
@@ -158,17 +149,19 @@ int CheckResumeOf(const Options &o, const Input &in, const FilterApi &api, uint3
   if (!check.difference.empty()) {
     return Fail(kExitResumeDiffers, in.name + ": resumed reading differs: " + check.difference);
   }
-  std::cout << "check-resume: " << in.name << ": " << check.positions << " positions saved (of "
-            << check.breaks << " breaks), " << check.restores
-            << " restores into the same and a new block, each identical to the straight read ("
-            << check.calls << " calls)\n";
+  out << "check-resume: " << in.name << ": " << check.positions << " positions saved (of "
+      << check.breaks << " breaks), " << check.restores
+      << " restores into the same and a new block, each identical to the straight read ("
+      << check.calls << " calls)\n";
   return kExitOk;
 }
 
 // The writers the options ask for, and the files they write to.
 struct Outputs {
-  // Destroyed after the writers that write to them.
-  std::vector<std::unique_ptr<std::ofstream>> files;
+  // Destroyed after the writers that write to them: what is not committed
+  // by then is removed.
+  std::map<std::string, std::unique_ptr<OutputFolder>> folders;
+  std::vector<std::unique_ptr<OutputFile>> files;
   std::vector<std::unique_ptr<Writer>> owned;
   // Destroyed before the writers it passes on to.
   std::unique_ptr<Writer> background;
@@ -214,6 +207,32 @@ std::string PathFor(const FormOutput &output, const Input &in) {
   return FileFormFolder(output) ? FileFormPath(output, in) : output.path;
 }
 
+// The folder that replaces `dir` at the end of the reading, one for every
+// form that writes there.
+OutputFolder *FolderOf(const std::string &dir, Outputs *out) {
+  std::unique_ptr<OutputFolder> &folder = out->folders[dir];
+  if (folder == nullptr) {
+    folder = std::make_unique<OutputFolder>(dir, ConversionFileName);
+  }
+  return folder.get();
+}
+
+// Puts every output of the reading in place, files first: "" or the first
+// failure (the outputs not yet in place then stay as they were).
+std::string CommitOutputs(Outputs *out) {
+  for (std::unique_ptr<OutputFile> &file : out->files) {
+    if (std::string failure = file->Commit(); !failure.empty()) {
+      return failure;
+    }
+  }
+  for (auto &[dir, folder] : out->folders) {
+    if (std::string failure = folder->Commit(); !failure.empty()) {
+      return failure;
+    }
+  }
+  return {};
+}
+
 // Whether a notebook's reading takes threads of its own beside it: where the
 // machine runs two at once, no picture is drawn, and the run has one
 // notebook (several are read side by side instead, -j, and a thread or two
@@ -242,23 +261,22 @@ std::string BuildOutputs(const Options &o, const Input &in, bool several, std::o
   for (const FormOutput &output : o.outputs) {
     const OutputForm &f = *output.form;
     if (f.place == FormPlace::kFolder) {
-      add(f.folder(PathFor(output, in), settings));
+      add(f.folder(FolderOf(PathFor(output, in), out), settings));
     } else if (f.dashIsStdout && output.path == "-") {
       add(f.stream(stdOut, settings));
       stdoutTaken = true;
     } else {
-      const std::string path = PathFor(output, in);
-      out->files.push_back(
-          std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc));
-      if (!*out->files.back()) {
-        return path + ": cannot be written";
-      }
-      add(f.stream(*out->files.back(), settings));
+      // Nothing is made before the library has taken the notebook.
+      out->files.push_back(std::make_unique<OutputFile>(PathFor(output, in)));
+      FormSettings file = settings;
+      file.file = out->files.back().get();
+      add(f.stream(file.file->stream(), file));
     }
   }
   if (!stdoutTaken) {
-    add(o.outputDir.empty() ? o.form->stream(stdOut, settings)
-                            : o.form->folder(DirectoryOf(o.outputDir, in), settings));
+    add(o.outputDir.empty()
+            ? o.form->stream(stdOut, settings)
+            : o.form->folder(FolderOf(DirectoryOf(o.outputDir, in), out), settings));
     // A streamed form writes on a thread of its own while the reading goes on.
     Writer *form = out->writers.back();
     if (!form->NeedsMeasure() && !form->SeesCalls() && ReadsOnThreads(o, several)) {
@@ -327,7 +345,7 @@ int Finish(const Options &o, const Input &in, ReadResult *r, const Outputs &outp
   }
   s.out.flush();
   if (!s.out) {
-    SetOutputFailed("the output cannot be written", r);
+    SetOutputFailed(StreamFailure(s.out), r);
   }
   if (r->status == ReadStatus::kOutputFailed) {
     return Fail(ExitCodeOf(r->status), r->message, s.err);
@@ -335,14 +353,15 @@ int Finish(const Options &o, const Input &in, ReadResult *r, const Outputs &outp
   const bool notes = !o.quiet && !o.trace;
   const uint64_t undefined = r->outcome.undefinedBytes;
   if (notes && undefined != 0) {
-    s.err << "qpwview: " << in.name << ": " << undefined << (undefined == 1 ? " byte" : " bytes")
-          << " of text not defined in " << o.encoding << ", shown as U+FFFD\n";
+    Say(in.name + ": " + Count(undefined, "byte") + " of text not defined in " + o.encoding +
+            ", shown as U+FFFD",
+        s.err);
   }
   for (const Writer *w : outputs.writers) {
     const std::string notice = notes ? w->Notice() : std::string();
     for (size_t at = 0, stop = 0; at < notice.size(); at = stop + 1) {
       stop = std::min(notice.find('\n', at), notice.size());
-      s.err << "qpwview: " << in.name << ": " << notice.substr(at, stop - at) << '\n';
+      Say(in.name + ": " + notice.substr(at, stop - at), s.err);
     }
   }
   if (r->status != ReadStatus::kComplete) {
@@ -350,15 +369,17 @@ int Finish(const Options &o, const Input &in, ReadResult *r, const Outputs &outp
   }
   for (const FormOutput &output : o.outputs) {
     if (notes && output.form->graphsOnly && r->outcome.graphs == 0) {
-      s.err << "qpwview: " << in.name << ": the notebook has no graph sections; "
-            << output.form->option << " " << output.path << " has no picture of it\n";
+      Say(in.name + ": the notebook has no graph sections; " + output.form->option + " " +
+              output.path + " has no picture of it",
+          s.err);
     }
   }
   if (notes && o.form->firstSheetOnly && o.outputDir.empty() && !outputs.selection &&
       r->outcome.sheets > 1) {
-    s.err << "qpwview: " << in.name << ": " << r->outcome.sheets
-          << " sheets; stdout holds the first only (--output DIR writes them all, "
-             "--sheet picks one)\n";
+    Say(in.name + ": " + std::to_string(r->outcome.sheets) +
+            " sheets; stdout holds the first only (--output DIR writes them all, --sheet picks "
+            "one)",
+        s.err);
   }
   return kExitOk;
 }
@@ -379,6 +400,22 @@ void Heading(const Options &o, Input *in, const Streams &s) {
   in->headed = true;
 }
 
+// When a notebook was made, for the workbook's creation time: the time
+// SOURCE_DATE_EPOCH gives (seconds since 1970), else the file's modification
+// time; -1 (the time of writing) for standard input without it.
+int64_t CreatedTime(const Input &in) {
+  const char *epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch != nullptr && *epoch != 0 && std::strlen(epoch) < 19 &&
+      std::strspn(epoch, "0123456789") == std::strlen(epoch)) {
+    return std::strtoll(epoch, nullptr, 10);
+  }
+  struct stat info {};
+  if (in.fd < 0 && stat(in.name.c_str(), &info) == 0) {
+    return static_cast<int64_t>(info.st_mtime);
+  }
+  return -1;
+}
+
 // How the options read a notebook.
 ReadOptions ReadOptionsOf(const Options &o, const Input &in, bool several) {
   ReadOptions options;
@@ -392,6 +429,8 @@ ReadOptions ReadOptionsOf(const Options &o, const Input &in, bool several) {
   options.info.source = in.name;
   options.info.values = o.values;
   options.info.wide = o.wide;
+  options.info.escapeFormulas = o.escapeFormulas;
+  options.info.created = CreatedTime(in);
   // The trace shows the library's calls for whatever file it is given; the
   // other forms refuse what is no notebook of a version the library reads,
   // and with --strict also a notebook that was cut short. Without those,
@@ -462,7 +501,9 @@ int ViewOne(const Options &o, Input *in, const FilterApi &api, bool several, con
     return Fail(ExitCodeOf(checked.status), checked.message, s.err);
   }
   if (o.checkResume) {
-    return CheckResumeOf(o, *in, api, checked.fileId);
+    const int code = CheckResumeOf(o, *in, api, checked.fileId, s.out);
+    s.out.flush();
+    return s.out ? code : Worse(code, Fail(kExitFile, StreamFailure(s.out), s.err));
   }
   const auto start = std::chrono::steady_clock::now();
   // A first reading lists the sections, for --list and to find those that
@@ -491,6 +532,10 @@ int ViewOne(const Options &o, Input *in, const FilterApi &api, bool several, con
       }
       PrintSections(lister.sections(), s.out);
       Account(*in, listed, &entry);
+      s.out.flush();
+      if (!s.out) {
+        return Fail(kExitFile, StreamFailure(s.out), s.err);
+      }
       // A notebook cut short lists what could be read, and says where it ends.
       if (listed.status != ReadStatus::kComplete && listed.status != ReadStatus::kStopped) {
         return Fail(ExitCodeOf(listed.status), listed.message, s.err);
@@ -535,12 +580,18 @@ int ViewOne(const Options &o, Input *in, const FilterApi &api, bool several, con
   if (namer) {
     namer->Finish();
   }
+  // The files take their places once the notebook was read into them.
+  if (r.outcome.opened && r.status != ReadStatus::kOutputFailed) {
+    if (std::string failure = CommitOutputs(&outputs); !failure.empty()) {
+      SetOutputFailed(failure, &r);
+    }
+  }
   int code = Finish(o, *in, &r, outputs, s);
   Account(*in, r, &entry);
   entry.message = r.message;
   if (o.verbose && r.outcome.opened) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    s.err << "qpwview: " << SummaryLine(*in, r, took.count()) << '\n';
+    Say(SummaryLine(*in, r, took.count()), s.err);
   }
   return code;
 }
@@ -634,7 +685,7 @@ std::vector<Input> InputsOf(const Options &o, std::ostream &err) {
   Walk walk = WalkInputs(o.notebooks, walking);
   if (!o.quiet) {
     for (const std::string &line : walk.passed) {
-      err << "qpwview: " << line << '\n';
+      Say(line, err);
     }
   }
   std::vector<Input> inputs(walk.inputs.size());
@@ -666,17 +717,54 @@ std::string CheckInputs(const Options &o, size_t count) {
   return {};
 }
 
+// The outputs checked before anything is read: none replaces an input or
+// another output (else a usage error), every file's folder is there and
+// every folder replaced holds only what conversions write (else a file
+// error). kExitOk, or the exit code with its line said.
+int CheckOutputPlaces(const Options &o, const std::vector<Input> &inputs) {
+  std::vector<Destination> destinations;
+  std::vector<std::string> names;
+  for (const Input &in : inputs) {
+    names.push_back(in.name);
+    if (!o.outputDir.empty()) {
+      destinations.push_back({"--output", o.outputDir + "/" + in.folder, true});
+    }
+    for (const FormOutput &output : o.outputs) {
+      const bool folder = output.form->place == FormPlace::kFolder;
+      if (folder) {
+        destinations.push_back({output.form->option, output.path + "/" + in.folder, true});
+      } else if (output.path != "-" && !FileFormFolder(output)) {
+        destinations.push_back({output.form->option, output.path, false});
+      }
+    }
+  }
+  if (std::string error = CheckDestinations(destinations, names); !error.empty()) {
+    return Fail(kExitUsage, error);
+  }
+  for (const Destination &d : destinations) {
+    const std::string error =
+        d.folder ? CheckReplaceable(d.path, ConversionFileName) : CheckFolderOf(d.path);
+    if (!error.empty()) {
+      return Fail(kExitFile, error);
+    }
+  }
+  return kExitOk;
+}
+
 int View(Options o) {
   std::vector<Input> inputs = InputsOf(o, std::cerr);
   if (const std::string error = CheckInputs(o, inputs.size()); !error.empty()) {
-    std::cerr << "qpwview: " << error << " (qpwview --help lists the options)\n";
+    Say(error + " (qpwview --help lists the options)");
     return kExitUsage;
+  }
+  if (const int code = CheckOutputPlaces(o, inputs); code != kExitOk) {
+    return code;
   }
   FILE *standardInput = nullptr;
   for (Input &in : inputs) {
     if (in.name == "-") {
       std::string error;
-      standardInput = CopyStandardInput(&error);
+      standardInput = CopyStandardInput(o.maxInput, o.trace, &error);
       if (standardInput == nullptr) {
         return Fail(kExitFile, "-: " + error);
       }
@@ -777,30 +865,50 @@ int View(Options o) {
 }  // namespace
 }  // namespace qpwhost
 
+// Writes what is on stdout for --help and --version: exit 0 once it is all
+// there, else 2.
+int Print(const std::string &text, qpwhost::StandardOutput *standardOutput) {
+  using namespace qpwhost;
+  std::cout << text;
+  const std::string failure = FlushStandardOutput(standardOutput);
+  return failure.empty() ? kExitOk : Fail(kExitFile, failure);
+}
+
 int main(int argc, char **argv) {
   using namespace qpwhost;
   std::ios::sync_with_stdio(false);
   FitArenasToAddressSpace();
+  HoldStandardDescriptors();
+  RemoveOnSignals();
   Options options;
   std::string error;
   if (!ParseOptions(argc - 1, argv + 1, &options, &error)) {
-    std::cerr << "qpwview: " << error << " (qpwview --help lists the options)\n";
+    Say(error + " (qpwview --help lists the options)");
     return kExitUsage;
   }
+  // On a terminal the text forms show control characters escaped.
+  StandardOutput standardOutput;
+  const bool textual = options.list || options.checkResume || options.help || options.version ||
+                       (!options.trace && options.form->headed);
+  UseStandardOutput(textual, &standardOutput);
   if (options.help) {
-    std::cout << UsageText();
-    return kExitOk;
+    return Print(UsageText(), &standardOutput);
   }
   if (options.version) {
-    std::cout << "qpwview " << QPWVIEW_VERSION << '\n';
-    return kExitOk;
+    return Print(std::string("qpwview ") + QPWVIEW_VERSION + "\n", &standardOutput);
   }
   // What cannot be allocated ends the run with one line, never an abort.
+  int code = kExitOk;
   try {
-    return View(options);
+    code = View(options);
   } catch (const std::bad_alloc &) {
     std::cout.flush();
     std::cerr << "qpwview: out of memory\n";
-    return kExitRefused;
+    code = kExitRefused;
   }
+  // What is still held for stdout; a failure a notebook said is not said again.
+  if (std::string failure = FlushStandardOutput(&standardOutput); !failure.empty()) {
+    code = code == kExitFile ? code : Worse(code, Fail(kExitFile, failure));
+  }
+  return code;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/show/shown_name.h"
 #include "host/write/png_output.h"
 #include "host/write/writers.h"
 
@@ -166,6 +167,9 @@ bool CheckOutputs(const Options &o, std::string *error) {
   if (!o.outputDir.empty() && (o.form->folder == nullptr || !o.formGiven)) {
     return Fail(error, "--output DIR goes with --format " + FormList(InFolderOnStdout));
   }
+  if (o.escapeFormulas && (std::string(o.form->name) != "csv" || !o.formGiven)) {
+    return Fail(error, "--escape-formulas goes with --format csv");
+  }
   return true;
 }
 
@@ -262,6 +266,8 @@ enum LongOnly {
   kReport,
   kWithFile,
   kPart,
+  kEscapeFormulas,
+  kMaxInput,
   kVersion,
   kFormOption  // + the form's index in the forms table
 };
@@ -293,6 +299,8 @@ std::vector<struct option> LongOptions() {
                                         {"jobs", required_argument, nullptr, 'j'},
                                         {"with-file", no_argument, nullptr, kWithFile},
                                         {"part", required_argument, nullptr, kPart},
+                                        {"escape-formulas", no_argument, nullptr, kEscapeFormulas},
+                                        {"max-input", required_argument, nullptr, kMaxInput},
                                         {"quiet", no_argument, nullptr, 'q'},
                                         {"verbose", no_argument, nullptr, 'v'},
                                         {"help", no_argument, nullptr, 'h'},
@@ -451,26 +459,61 @@ bool ApplyOption(int id, const std::string &value, Options *o, std::string *erro
       }
       o->encoding = value;
       return true;
+    case kMaxInput:
+      if (!ParseByteCount(value, &o->maxInput) || o->maxInput == 0) {
+        return Fail(error, "--max-input takes a byte count (with K, M or G after it), not '" +
+                               ShownName(value) + "'");
+      }
+      return true;
     default:
       break;
   }
   if (id >= kFormOption) {
     return ApplyFormOption(static_cast<size_t>(id - kFormOption), value, o, error);
   }
-  bool *flag = id == kTrace         ? &o->trace
-               : id == kCheckResume ? &o->checkResume
-               : id == kStrict      ? &o->strict
-               : id == kList        ? &o->list
-               : id == kWide        ? &o->wide
-               : id == 'r'          ? &o->recursive
-               : id == 'L'          ? &o->follow
-               : id == kWithFile    ? &o->withFile
-               : id == 'q'          ? &o->quiet
-               : id == 'v'          ? &o->verbose
-               : id == 'h'          ? &o->help
-                                    : &o->version;
+  bool *flag = id == kTrace            ? &o->trace
+               : id == kCheckResume    ? &o->checkResume
+               : id == kStrict         ? &o->strict
+               : id == kList           ? &o->list
+               : id == kWide           ? &o->wide
+               : id == kEscapeFormulas ? &o->escapeFormulas
+               : id == 'r'             ? &o->recursive
+               : id == 'L'             ? &o->follow
+               : id == kWithFile       ? &o->withFile
+               : id == 'q'             ? &o->quiet
+               : id == 'v'             ? &o->verbose
+               : id == 'h'             ? &o->help
+                                       : &o->version;
   *flag = true;
   return true;
+}
+
+// What getopt found wrong with an option, named as given: a value to an
+// option that takes none, an abbreviation of several (with them all, as
+// getopt lists them), or no option at all.
+std::string UnknownOption(const std::string &given, int optopt,
+                          const std::vector<struct option> &options) {
+  const bool isLong = given.compare(0, 2, "--") == 0;
+  if (!isLong) {
+    return "unknown option -" + ShownName(std::string(1, static_cast<char>(optopt)));
+  }
+  const std::string name = given.substr(2, given.find('=') - 2);
+  if (optopt != 0 && given.find('=') != std::string::npos) {
+    return "--" + ShownName(name) + " takes no value (given as '" + ShownName(given) + "')";
+  }
+  std::string candidates;
+  size_t count = 0;
+  for (const struct option &o : options) {
+    if (o.name != nullptr && !name.empty() &&
+        std::string(o.name).compare(0, name.size(), name) == 0) {
+      candidates += std::string(" '--") + o.name + "'";
+      ++count;
+    }
+  }
+  if (count > 1) {
+    return "option '--" + ShownName(name) + "' is ambiguous; possibilities:" + candidates;
+  }
+  return "unknown option " + ShownName(given.substr(0, given.find('=')));
 }
 
 }  // namespace
@@ -499,12 +542,10 @@ bool ParseOptions(int argc, const char *const *argv, Options *o, std::string *er
     const std::string given = array[static_cast<size_t>(optind - 1)];
     const std::string name = given.substr(0, given.find('='));
     if (id == ':') {
-      return Fail(error, name + " needs a value");
+      return Fail(error, ShownName(name) + " needs a value");
     }
     if (id == '?') {
-      return Fail(error,
-                  "unknown option " +
-                      (optopt != 0 ? "-" + std::string(1, static_cast<char>(optopt)) : name));
+      return Fail(error, UnknownOption(given, optopt, longOptions));
     }
     if (!ApplyOption(id, optarg != nullptr ? optarg : "", o, error)) {
       return false;
@@ -606,6 +647,11 @@ std::string UsageText() {
          "                       and times in ISO 8601 (JSON and cells carry both)\n"
          "  --encoding NAME      the code page of the notebook's text, any that iconv\n"
          "                       knows (default WINDOWS-1252; CP437, CP850, CP1250...)\n"
+         "  --escape-formulas    CSV: a field that starts with =, @, tab or CR, or a label\n"
+         "                       that starts with + or -, gets a ' before it, so that a\n"
+         "                       spreadsheet program shows it instead of running it\n"
+         "  --max-input N        standard input may hold at most N bytes (K, M or G after\n"
+         "                       N: times 1024, 1024^2, 1024^3; default 2G less a byte)\n"
          "  -q, --quiet          no notes on stderr, errors only\n"
          "  -v, --verbose        a line on stderr for each notebook: sections, cells,\n"
          "                       bytes, time\n"

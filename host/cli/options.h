@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/standard_input.h"
 #include "host/model/cells.h"
 #include "host/show/code_page.h"
 #include "host/write/forms.h"
@@ -41,9 +42,11 @@ struct Options {
   ValueForm values = ValueForm::kShown;     // --values shown|raw (text and CSV)
   std::string encoding = kDefaultCodePage;  // --encoding NAME: the notebook's code page
   bool wide = false;                        // --wide: text columns as wide as their texts
-  bool list = false;                        // --list: the sections of each notebook
-  bool quiet = false;                       // --quiet: no notes on stderr, errors only
-  bool verbose = false;                     // --verbose: a line on stderr for each file
+  bool escapeFormulas = false;  // --escape-formulas: CSV fields a spreadsheet would run get a '
+  uint64_t maxInput = kDefaultMaxInput;  // --max-input N: the most standard input may hold
+  bool list = false;                     // --list: the sections of each notebook
+  bool quiet = false;                    // --quiet: no notes on stderr, errors only
+  bool verbose = false;                  // --verbose: a line on stderr for each file
   bool help = false;
   bool version = false;
   bool recursive = false;            // -r, --recursive: folders' notebooks, every level down

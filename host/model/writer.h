@@ -21,6 +21,10 @@ struct NotebookInfo {
   std::string source{};  // the notebook's path as it was opened ("" when it has none but its title)
   ValueForm values = ValueForm::kShown;  // what the text and CSV forms show of a value
   bool wide = false;  // text table: every column as wide as its widest text, nothing spills
+  bool escapeFormulas = false;  // CSV: a field a spreadsheet would take for a formula gets a '
+  // When the notebook was made, for the workbook's creation time: seconds
+  // since 1970 (UTC); -1 for the time of writing.
+  int64_t created = -1;
 };
 
 // The extent of a sheet: its used range within the columns shown, and the

@@ -55,6 +55,15 @@ FdOutputBuffer::FdOutputBuffer(OutputFile *file) : file_(file), space_(new char[
   setp(space_.get(), space_.get() + kBufferBytes);
 }
 
+std::string FdOutputBuffer::WriteFailure() const {
+  if (error_ == 0) {
+    return {};
+  }
+  return file_ != nullptr
+             ? file_->Failure()
+             : std::string("standard output: cannot be written: ") + std::strerror(error_);
+}
+
 bool FdOutputBuffer::Ready() {
   if (error_ == 0 && fd_ < 0 && (file_ == nullptr || !file_->Open())) {
     SetError(EBADF);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/output/removal.h"
+#include "host/output/stream_failure.h"
 
 namespace qpwhost {
 
@@ -21,7 +22,7 @@ class OutputFile;
 // The buffer of an output: writes to its descriptor, which an output file
 // opens at the first byte, and keeps the errno of the first failure, after
 // which it takes no more.
-class FdOutputBuffer : public std::streambuf {
+class FdOutputBuffer : public ExplainedBuffer {
  public:
   // For `file`, or (nullptr) for a descriptor given by Attach.
   explicit FdOutputBuffer(OutputFile *file);
@@ -29,6 +30,8 @@ class FdOutputBuffer : public std::streambuf {
   // Writes what is buffered; false on a failure.
   bool Drain();
   int error() const { return error_; }
+  // The file's failure, or "standard output: cannot be written: CAUSE".
+  std::string WriteFailure() const override;
   void SetError(int error) {
     if (error_ == 0) {
       error_ = error;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 
@@ -16,7 +17,7 @@ constexpr size_t kHeldBytes = 1 << 14;
 
 }  // namespace
 
-TerminalBuffer::TerminalBuffer(std::streambuf *to) : to_(to) {
+TerminalBuffer::TerminalBuffer(FdOutputBuffer *to) : to_(to) {
   held_.resize(kHeldBytes);
   setp(held_.data(), held_.data() + held_.size());
 }
@@ -52,6 +53,13 @@ bool TerminalBuffer::Finish() {
   return Pass(true) && to_->pubsync() == 0;
 }
 
+StandardOutput::~StandardOutput() {
+  if (saved != nullptr) {
+    std::cout.flush();
+    std::cout.rdbuf(saved);
+  }
+}
+
 void UseStandardOutput(bool escape, StandardOutput *out) {
   out->buffer.Attach(STDOUT_FILENO);
   std::streambuf *use = &out->buffer;
@@ -67,12 +75,15 @@ void UseStandardOutput(bool escape, StandardOutput *out) {
 std::string FlushStandardOutput(StandardOutput *out) {
   bool ok = std::cout.rdbuf() == &out->terminal ? out->terminal.Finish() : true;
   ok = std::cout.flush() && ok && out->buffer.Drain();
-  if (ok) {
+  if (ok || out->said) {
     return {};
   }
+  out->said = true;
   std::cout.clear();
-  const int error = out->buffer.error() != 0 ? out->buffer.error() : EIO;
-  return std::string("standard output: cannot be written: ") + std::strerror(error);
+  if (out->buffer.error() == 0) {
+    out->buffer.SetError(EIO);
+  }
+  return out->buffer.WriteFailure();
 }
 
 void HoldStandardDescriptors() {

@@ -14,9 +14,10 @@ namespace qpwhost {
 
 // Text for a terminal: passes what it is given to `to` with its control
 // characters escaped.
-class TerminalBuffer : public std::streambuf {
+class TerminalBuffer : public ExplainedBuffer {
  public:
-  explicit TerminalBuffer(std::streambuf *to);
+  explicit TerminalBuffer(FdOutputBuffer *to);
+  std::string WriteFailure() const override { return to_->WriteFailure(); }
   // Passes on a UTF-8 sequence left cut at the end as its bytes.
   bool Finish();
 
@@ -27,7 +28,7 @@ class TerminalBuffer : public std::streambuf {
  private:
   bool Pass(bool last);
 
-  std::streambuf *to_;
+  FdOutputBuffer *to_;
   std::string held_;
   std::string escaped_;
 };
@@ -35,16 +36,19 @@ class TerminalBuffer : public std::streambuf {
 // Standard output for a run: fd 1 through an FdOutputBuffer, escaped when it
 // is a terminal and `escape` (the text forms).
 struct StandardOutput {
+  // std::cout gets its buffer back.
+  ~StandardOutput();
   FdOutputBuffer buffer{nullptr};
   TerminalBuffer terminal{&buffer};
   std::streambuf *saved = nullptr;
+  bool said = false;  // its failure was given once
 };
 
 // Makes std::cout write through *out.
 void UseStandardOutput(bool escape, StandardOutput *out);
 
 // Flushes std::cout: "" when everything reached standard output, else
-// "standard output: cannot be written: CAUSE".
+// "standard output: cannot be written: CAUSE" (once; "" after that).
 std::string FlushStandardOutput(StandardOutput *out);
 
 // Gives descriptors 0, 1 and 2 that are closed a descriptor on /dev/null

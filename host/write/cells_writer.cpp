@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/output/stream_failure.h"
 #include "host/show/decimal_digits.h"
 #include "host/show/escape.h"
 #include "host/show/raw_value.h"
@@ -145,9 +146,7 @@ class CellsWriter : public Writer {
 
   void EndSheet(const SheetInfo &) override { Flush(); }
 
-  std::string Failure() const override {
-    return out_ ? std::string() : "the output cannot be written";
-  }
+  std::string Failure() const override { return StreamFailure(out_); }
 
  private:
   // The place for a line of at most `bytes` bytes after those made so far.

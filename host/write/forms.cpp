@@ -12,8 +12,8 @@ std::unique_ptr<Writer> Text(std::ostream &out, const FormSettings &) {
 std::unique_ptr<Writer> Csv(std::ostream &out, const FormSettings &) {
   return MakeCsvWriter(out);
 }
-std::unique_ptr<Writer> CsvFiles(const std::string &dir, const FormSettings &) {
-  return MakeCsvFilesWriter(dir);
+std::unique_ptr<Writer> CsvFiles(OutputFolder *folder, const FormSettings &) {
+  return MakeCsvFilesWriter(folder);
 }
 std::unique_ptr<Writer> Json(std::ostream &out, const FormSettings &) {
   return MakeJsonWriter(out);
@@ -24,14 +24,15 @@ std::unique_ptr<Writer> Cells(std::ostream &out, const FormSettings &) {
 std::unique_ptr<Writer> Html(std::ostream &out, const FormSettings &) {
   return MakeHtmlWriter(out);
 }
-std::unique_ptr<Writer> SvgFiles(const std::string &dir, const FormSettings &) {
-  return MakeSvgFilesWriter(dir);
+std::unique_ptr<Writer> SvgFiles(OutputFolder *folder, const FormSettings &) {
+  return MakeSvgFilesWriter(folder);
 }
-std::unique_ptr<Writer> PngFiles(const std::string &dir, const FormSettings &s) {
-  return MakePngFilesWriter(dir, s.pngScale);
+std::unique_ptr<Writer> PngFiles(OutputFolder *folder, const FormSettings &s) {
+  return MakePngFilesWriter(folder, s.pngScale);
 }
 std::unique_ptr<Writer> Xlsx(std::ostream &out, const FormSettings &s) {
-  return MakeXlsxWriter(out, s.pngScale, s.xlsxGraphs);
+  return s.file != nullptr ? MakeXlsxFileWriter(s.file, s.pngScale, s.xlsxGraphs)
+                           : MakeXlsxWriter(out, s.pngScale, s.xlsxGraphs);
 }
 
 // A form that --format puts on stdout.

@@ -13,6 +13,9 @@
 
 namespace qpwhost {
 
+class OutputFile;
+class OutputFolder;
+
 // Where a form's option writes.
 enum class FormPlace {
   kFile,   // one file (the stream form written to it)
@@ -23,10 +26,13 @@ enum class FormPlace {
 struct FormSettings {
   double pngScale = 2;                        // pictures at this many times their nominal size
   XlsxGraphs xlsxGraphs = XlsxGraphs::kBoth;  // what a graph's worksheet holds
+  // For a form written to a named file: that file (its stream is the one the
+  // writer is given), for a form that writes it by name.
+  OutputFile *file = nullptr;
 };
 
 using MakeStreamWriter = std::unique_ptr<Writer> (*)(std::ostream &out, const FormSettings &);
-using MakeFolderWriter = std::unique_ptr<Writer> (*)(const std::string &dir, const FormSettings &);
+using MakeFolderWriter = std::unique_ptr<Writer> (*)(OutputFolder *folder, const FormSettings &);
 
 struct OutputForm {
   const char *name = "";         // as --format names it: "text", "csv"

@@ -1,9 +1,11 @@
 #include "host/write/graph_files_writer.h"
 
-#include <fstream>
+#include <sstream>
 #include <utility>
 
-#include "host/write/output_dir.h"
+#include "host/output/output_file.h"
+#include "host/show/shown_name.h"
+#include "host/write/writers.h"
 
 namespace qpwhost {
 
@@ -11,30 +13,24 @@ namespace {
 
 class GraphFilesWriter : public Writer {
  public:
-  GraphFilesWriter(std::string dir, std::string (*fileName)(size_t), RenderPicture render)
-      : dir_(std::move(dir)), fileName_(fileName), render_(std::move(render)) {}
-
-  void BeginNotebook(const NotebookInfo &) override { failure_ = MakeOutputDirectory(dir_); }
+  GraphFilesWriter(OutputFolder *folder, std::string (*fileName)(size_t), RenderPicture render)
+      : folder_(folder), fileName_(fileName), render_(std::move(render)) {}
 
   void Graph(const GraphInfo &g, const Drawing &drawing) override {
     if (!failure_.empty()) {
       return;
     }
-    const std::string path = dir_ + "/" + fileName_(g.number);
+    OutputFile file(folder_, fileName_(g.number));
     const SvgOptions options = GraphSvgOptions(g);
     notDrawn_ += GraphNotDrawn(g) ? 1u : 0u;
     std::string bytes;
     std::string error;
     if (!render_(drawing, options, &bytes, &error)) {
-      failure_ = path + ": " + error;
+      failure_ = ShownName(file.path()) + ": " + error;
       return;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-      failure_ = path + ": cannot be written";
-    }
+    file.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    failure_ = file.Commit();
   }
 
   std::string Failure() const override { return failure_; }
@@ -42,7 +38,7 @@ class GraphFilesWriter : public Writer {
   std::string Notice() const override { return notDrawn_ == 0 ? "" : NotDrawnNotice(notDrawn_); }
 
  private:
-  std::string dir_;
+  OutputFolder *folder_;
   std::string (*fileName_)(size_t);
   RenderPicture render_;
   std::string failure_;
@@ -51,9 +47,20 @@ class GraphFilesWriter : public Writer {
 
 }  // namespace
 
-std::unique_ptr<Writer> MakeGraphFilesWriter(std::string dir, std::string (*fileName)(size_t),
+std::unique_ptr<Writer> MakeGraphFilesWriter(OutputFolder *folder, std::string (*fileName)(size_t),
                                              RenderPicture render) {
-  return std::make_unique<GraphFilesWriter>(std::move(dir), fileName, std::move(render));
+  return std::make_unique<GraphFilesWriter>(folder, fileName, std::move(render));
+}
+
+std::unique_ptr<Writer> MakeSvgFilesWriter(OutputFolder *folder) {
+  return MakeGraphFilesWriter(
+      folder, SvgFileName,
+      [](const Drawing &drawing, const SvgOptions &options, std::string *svg, std::string *) {
+        std::ostringstream out;
+        WriteSvg(drawing, options, out);
+        *svg = out.str();
+        return true;
+      });
 }
 
 }  // namespace qpwhost

@@ -1,6 +1,7 @@
 // The HTML form: one self-contained HTML5 page.
 #include <string>
 
+#include "host/output/stream_failure.h"
 #include "host/show/escape.h"
 #include "host/write/svg_output.h"
 #include "host/write/writers.h"
@@ -23,6 +24,12 @@ const char kStyle[] =
     ".s{text-decoration:line-through}\n"
     ".u.s{text-decoration:underline line-through}\n"
     "svg{max-width:100%;height:auto}\n";
+
+// The page runs nothing and loads nothing: its style is inline, its
+// pictures are inline SVG.
+const char kContentSecurityPolicy[] =
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+    "style-src 'unsafe-inline'; img-src data:; base-uri 'none'; form-action 'none'\">\n";
 
 // The class list of a cell: alignment, then bold, italic, underline, strikeout.
 std::string CellClasses(const DocCell &c) {
@@ -58,8 +65,8 @@ class HtmlWriter : public Writer {
 
   void BeginNotebook(const NotebookInfo &info) override {
     std::string title = HtmlText(info.title);
-    out_ << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
-         << title << "</title>\n<style>\n"
+    out_ << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         << kContentSecurityPolicy << "<title>" << title << "</title>\n<style>\n"
          << kStyle << "</style>\n</head>\n<body>\n<h1>" << title << "</h1>\n";
   }
 
@@ -105,9 +112,7 @@ class HtmlWriter : public Writer {
     out_ << "</body>\n</html>\n";
   }
 
-  std::string Failure() const override {
-    return out_ ? std::string() : "the output cannot be written";
-  }
+  std::string Failure() const override { return StreamFailure(out_); }
 
   std::string Notice() const override { return notDrawn_ == 0 ? "" : NotDrawnNotice(notDrawn_); }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "host/output/stream_failure.h"
 #include "host/show/escape.h"
 #include "host/write/cell_json.h"
 #include "host/write/graph_json.h"
@@ -84,9 +85,7 @@ class JsonWriter : public Writer {
     out_ << "\n}\n";
   }
 
-  std::string Failure() const override {
-    return out_ ? std::string() : "the output cannot be written";
-  }
+  std::string Failure() const override { return StreamFailure(out_); }
 
  private:
   // The object opens with the date origin of the first sheet.

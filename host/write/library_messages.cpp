@@ -2,14 +2,34 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
 namespace qpwhost {
 
 namespace {
 
+// The one stream that stands for stderr while any writer gathers: stderr is
+// the process's own.
+struct Gathering {
+  std::mutex lock;
+  size_t users = 0;
+  FILE *saved = nullptr;
+  FILE *stream = nullptr;
+  std::string text;  // since the first user began, bounded
+};
+
+Gathering &Shared() {
+  static Gathering gathering;
+  return gathering;
+}
+
 ssize_t Gather(void *cookie, const char *data, size_t size) {
-  auto *m = static_cast<LibraryMessages *>(cookie);
-  if (m->text.size() < kLibraryMessageBytes) {
-    m->text.append(data, std::min(size, kLibraryMessageBytes - m->text.size()));
+  auto *g = static_cast<Gathering *>(cookie);
+  std::lock_guard<std::mutex> hold(g->lock);
+  if (g->text.size() < 4 * kLibraryMessageBytes) {
+    g->text.append(data, std::min(size, 4 * kLibraryMessageBytes - g->text.size()));
   }
   return static_cast<ssize_t>(size);
 }
@@ -25,28 +45,46 @@ std::string Trimmed(std::string s) {
 }  // namespace
 
 void GatherLibraryMessages(LibraryMessages *m) {
-  if (m->capture != nullptr) {
+  if (m->gathering) {
     return;
   }
-  cookie_io_functions_t functions{};
-  functions.write = Gather;
-  m->capture = fopencookie(m, "w", functions);
-  if (m->capture == nullptr) {
-    return;
+  Gathering &g = Shared();
+  std::lock_guard<std::mutex> hold(g.lock);
+  if (g.users == 0) {
+    cookie_io_functions_t functions{};
+    functions.write = Gather;
+    g.stream = fopencookie(&g, "w", functions);
+    if (g.stream == nullptr) {
+      return;
+    }
+    setvbuf(g.stream, nullptr, _IONBF, 0);
+    g.text.clear();
+    // The C library lets a program name another stream stderr.
+    g.saved = stderr;
+    stderr = g.stream;
   }
-  setvbuf(m->capture, nullptr, _IONBF, 0);
-  // The C library lets a program name another stream stderr.
-  m->saved = stderr;
-  stderr = m->capture;
+  ++g.users;
+  m->gathering = true;
+  m->from = g.text.size();
 }
 
 void EndLibraryMessages(LibraryMessages *m) {
-  if (m->capture == nullptr) {
+  if (!m->gathering) {
     return;
   }
-  stderr = m->saved;
-  fclose(m->capture);
-  m->capture = nullptr;
+  m->gathering = false;
+  Gathering &g = Shared();
+  std::lock_guard<std::mutex> hold(g.lock);
+  m->text = g.text.substr(std::min(m->from, g.text.size()), kLibraryMessageBytes);
+  if (--g.users == 0) {
+    stderr = g.saved;
+    FILE *stream = g.stream;
+    g.stream = nullptr;
+    // Its writes take the lock: closed once it is let go.
+    g.lock.unlock();
+    fclose(stream);
+    g.lock.lock();
+  }
 }
 
 std::string LibraryMessageCause(const std::string &text) {

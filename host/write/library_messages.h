@@ -4,25 +4,29 @@
 // program's own words.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <string>
 
 namespace qpwhost {
 
+// One writer's gathering: the text printed while it lasts.
 struct LibraryMessages {
-  FILE *saved = nullptr;    // the stream stderr named before
-  FILE *capture = nullptr;  // the stream that gathers into `text`
-  std::string text;         // at most kLibraryMessageBytes of what was printed
+  bool gathering = false;
+  size_t from = 0;   // where its text starts in what is gathered
+  std::string text;  // at most kLibraryMessageBytes of it, once ended
 };
 
 constexpr size_t kLibraryMessageBytes = 1 << 14;
 
-// From now on what is printed on the C stream stderr goes to m->text (the
-// program's own messages, through std::cerr on descriptor 2, do not). Does
-// nothing when the stream cannot be made.
+// From now on what is printed on the C stream stderr is gathered (the
+// program's own messages, through std::cerr on descriptor 2, are not). The
+// stream is shared by the writers that gather at once, on any thread; each
+// gets what was printed while it gathered. Does nothing when the stream
+// cannot be made.
 void GatherLibraryMessages(LibraryMessages *m);
 
-// stderr as it was; m->text keeps what was gathered.
+// Ends m's gathering, its text in m->text; stderr is as it was once no
+// writer gathers.
 void EndLibraryMessages(LibraryMessages *m);
 
 // The cause a gathered message names: what follows "System error = " in

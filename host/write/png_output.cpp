@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "host/write/library_messages.h"
 #include "host/write/png_libraries.h"
 #include "host/write/svg_style.h"
 
@@ -28,8 +29,31 @@ PngSize PngSizeOf(const Drawing &drawing, double scale) {
           std::max(1, static_cast<int>(std::lround(height * scale)))};
 }
 
+namespace {
+
+bool Render(const Drawing &drawing, const SvgOptions &options, double scale, std::string *png,
+            std::string *error);
+
+}  // namespace
+
+// What GLib prints for librsvg stays off the terminal: a failure is said
+// once, by the caller.
 bool RenderPng(const Drawing &drawing, const SvgOptions &options, double scale, std::string *png,
                std::string *error) {
+  LibraryMessages messages;
+  GatherLibraryMessages(&messages);
+  const bool ok = Render(drawing, options, scale, png, error);
+  EndLibraryMessages(&messages);
+  if (!ok && error->empty()) {
+    *error = LibraryMessageCause(messages.text);
+  }
+  return ok;
+}
+
+namespace {
+
+bool Render(const Drawing &drawing, const SvgOptions &options, double scale, std::string *png,
+            std::string *error) {
   const PngLibraries *lib = LoadPngLibraries(error);
   if (lib == nullptr) {
     return false;
@@ -74,6 +98,8 @@ bool RenderPng(const Drawing &drawing, const SvgOptions &options, double scale, 
   lib->surfaceDestroy(surface);
   return ok;
 }
+
+}  // namespace
 
 std::string PngFileName(size_t number) {
   char name[32];

@@ -6,9 +6,9 @@
 
 namespace qpwhost {
 
-std::unique_ptr<Writer> MakePngFilesWriter(const std::string &dir, double scale) {
+std::unique_ptr<Writer> MakePngFilesWriter(OutputFolder *folder, double scale) {
   return MakeGraphFilesWriter(
-      dir, PngFileName,
+      folder, PngFileName,
       [scale](const Drawing &drawing, const SvgOptions &options, std::string *png,
               std::string *error) { return RenderPng(drawing, options, scale, png, error); });
 }

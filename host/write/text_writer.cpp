@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/output/stream_failure.h"
 #include "host/show/escape.h"
 #include "host/write/writers.h"
 #include "qpwfilter.h"
@@ -118,9 +119,7 @@ class TextWriter : public Writer {
     Title("Graph: " + PlainText(SectionLabel(g)));
   }
 
-  std::string Failure() const override {
-    return out_ ? std::string() : "the output cannot be written";
-  }
+  std::string Failure() const override { return StreamFailure(out_); }
 
  private:
   std::string Text(const SheetInfo &s, const RowCells &row, uint32_t i) const {

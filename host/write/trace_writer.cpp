@@ -1,4 +1,5 @@
 // The trace form: every host routine call as one JSON line, in call order.
+#include "host/output/stream_failure.h"
 #include "host/write/trace.h"
 #include "host/write/writers.h"
 
@@ -13,9 +14,7 @@ class TraceWriter : public Writer {
   bool SeesCalls() const override { return true; }
   void Call(const HostCall &call) override { out_ << FormatTraceLine(call) << '\n'; }
 
-  std::string Failure() const override {
-    return out_ ? std::string() : "the output cannot be written";
-  }
+  std::string Failure() const override { return StreamFailure(out_); }
 
  private:
   std::ostream &out_;

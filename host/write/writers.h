@@ -9,6 +9,9 @@
 
 namespace qpwhost {
 
+class OutputFile;
+class OutputFolder;
+
 // Every sheet as an aligned text table of its used range, with column letters
 // and row numbers; graphs by name.
 std::unique_ptr<Writer> MakeTextWriter(std::ostream &out);
@@ -18,10 +21,11 @@ std::unique_ptr<Writer> MakeTextWriter(std::ostream &out);
 // columns shown.
 std::unique_ptr<Writer> MakeCsvWriter(std::ostream &out);
 
-// Every sheet as DIR/sheet-NN.csv, NN its number from 01 (names never come
-// from the notebook), and DIR/sections.csv listing every section (type,
-// number, name, file; graphs have no file). Creates DIR when it is missing.
-std::unique_ptr<Writer> MakeCsvFilesWriter(const std::string &dir);
+// Every sheet as sheet-NN.csv in the folder, NN its number from 01 (names
+// never come from the notebook), and sections.csv listing every section
+// (type, number, name, file; graphs have no file). Each file's first
+// failure is the writer's.
+std::unique_ptr<Writer> MakeCsvFilesWriter(OutputFolder *folder);
 
 constexpr const char *kCsvIndexName = "sections.csv";
 
@@ -39,15 +43,14 @@ std::unique_ptr<Writer> MakeCellsWriter(std::ostream &out);
 // graphs inline; titled with the notebook's file name.
 std::unique_ptr<Writer> MakeHtmlWriter(std::ostream &out);
 
-// Each graph section as DIR/graph-NN.svg (NN from 01, in section order),
-// titled with its label; creates DIR when it is missing.
-std::unique_ptr<Writer> MakeSvgFilesWriter(const std::string &dir);
+// Each graph section as graph-NN.svg in the folder (NN from 01, in section
+// order), titled with its label.
+std::unique_ptr<Writer> MakeSvgFilesWriter(OutputFolder *folder);
 
-// Each graph section as DIR/graph-NN.png (NN from 01, in section order), its
-// picture at `scale` times the nominal size; creates DIR when it is missing.
-// Drawn with librsvg and cairo: in a build without them, a writer whose
-// Failure() says so.
-std::unique_ptr<Writer> MakePngFilesWriter(const std::string &dir, double scale);
+// Each graph section as graph-NN.png in the folder (NN from 01, in section
+// order), its picture at `scale` times the nominal size. Drawn with librsvg
+// and cairo: in a build without them, a writer whose Failure() says so.
+std::unique_ptr<Writer> MakePngFilesWriter(OutputFolder *folder, double scale);
 
 // True when this build draws PNG pictures.
 bool PngFilesBuilt();
@@ -56,10 +59,16 @@ bool PngFilesBuilt();
 // graph, its picture, or both side by side.
 enum class XlsxGraphs { kChart, kPicture, kBoth };
 
-// The notebook as an xlsx workbook: a worksheet for each section; on a
-// graph's, its chart and its picture drawn at `pngScale`, as `graphs` says.
-// Made with libxlsxwriter and the PNG pictures: in a build without them, a
-// writer whose Failure() says so.
+// The notebook as an xlsx workbook written as `file` (the caller commits
+// it), libxlsxwriter's temporary files beside it: a worksheet for each
+// section; on a graph's, its chart and its picture drawn at `pngScale`, as
+// `graphs` says. Made with libxlsxwriter and the PNG pictures: in a build
+// without them, a writer whose Failure() says so.
+std::unique_ptr<Writer> MakeXlsxFileWriter(OutputFile *file, double pngScale,
+                                           XlsxGraphs graphs = XlsxGraphs::kBoth);
+
+// The same workbook copied to `out` once it is whole, made in the system's
+// temporary folder ($TMPDIR, else /tmp).
 std::unique_ptr<Writer> MakeXlsxWriter(std::ostream &out, double pngScale,
                                        XlsxGraphs graphs = XlsxGraphs::kBoth);
 

@@ -4,17 +4,23 @@
 // own places (numbers as numbers with the number format of their display
 // fields, dates as day numbers, text as text), its column widths, alignment
 // and font attributes; each graph a worksheet holding its picture. The
-// workbook is built in a temporary file and copied to the output at the end.
-#include <unistd.h>
+// workbook is built as a temporary file beside its destination, renamed into
+// place by the caller, or in the temporary folder and copied to a stream.
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <tuple>
 
+#include "host/output/output_file.h"
+#include "host/output/removal.h"
+#include "host/output/stream_failure.h"
+#include "host/write/library_messages.h"
 #include "host/write/png_output.h"
 #include "host/write/writers.h"
 #include "host/write/xlsx_charts.h"
@@ -49,35 +55,47 @@ std::string TempDirectory() {
   return dir != nullptr && *dir != 0 ? dir : "/tmp";
 }
 
+std::string FolderOf(const std::string &path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 class XlsxWriter : public Writer {
  public:
-  XlsxWriter(std::ostream &out, double pngScale, XlsxGraphs graphs)
-      : out_(out), pngScale_(pngScale), graphs_(graphs) {}
+  // The workbook as `file`; with `copyTo`, as a file of the temporary folder
+  // copied there.
+  XlsxWriter(OutputFile *file, std::ostream *copyTo, double pngScale, XlsxGraphs graphs)
+      : file_(file), copyTo_(copyTo), pngScale_(pngScale), graphs_(graphs) {
+    if (file_ == nullptr) {
+      own_ = std::make_unique<OutputFile>(TempDirectory() + "/qpwview-workbook.xlsx");
+      file_ = own_.get();
+    }
+  }
 
   ~XlsxWriter() override {
     if (workbook_ != nullptr) {
       workbook_close(workbook_);
     }
-    if (!path_.empty()) {
-      std::remove(path_.c_str());
-    }
+    EndLibraryMessages(&messages_);
   }
 
   void BeginNotebook(const NotebookInfo &info) override {
     title_ = PropertyText(info.title);
-    std::string path = TempDirectory() + "/qpwview-XXXXXX.xlsx";
-    const int fd = mkstemps(path.data(), 5);
-    if (fd < 0) {
-      Fail(path + ": cannot create the temporary workbook");
+    created_ = info.created;
+    // What libxlsxwriter prints becomes the one line of its failure.
+    GatherLibraryMessages(&messages_);
+    path_ = file_->Reserve();
+    if (path_.empty()) {
+      Fail(file_->Failure());
       return;
     }
-    close(fd);
-    path_ = path;
+    tmpdir_ = FolderOf(path_);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    options.tmpdir = tmpdir_.data();
     workbook_ = workbook_new_opt(path_.c_str(), &options);
     if (workbook_ == nullptr) {
-      Fail(path_ + ": cannot start the workbook");
+      FailWith("the workbook cannot be started");
     }
   }
 
@@ -157,23 +175,27 @@ class XlsxWriter : public Writer {
 
   void EndNotebook(const ReadEnd &end) override {
     if (workbook_ == nullptr) {
+      EndLibraryMessages(&messages_);
       return;
     }
     std::string comments = end.complete ? "" : "Incomplete: " + end.reason;
     lxw_doc_properties properties{};
     properties.title = title_.data();
     properties.comments = end.complete ? nullptr : comments.data();
+    // The same notebook gives the same bytes: the time is the notebook's.
+    properties.created = created_ > 0 ? static_cast<time_t>(created_) : 0;
     Check(workbook_set_properties(workbook_, &properties));
     const lxw_error closed = workbook_close(workbook_);
     workbook_ = nullptr;
     if (closed != LXW_NO_ERROR) {
-      Fail(std::string("the workbook cannot be written: ") + lxw_strerror(closed));
-      return;
+      FailWith(lxw_strerror(closed));
+    } else if (FileSizeLimitReached()) {
+      // libxlsxwriter does not check the writes of its temporary files.
+      Fail(WriteFailure(file_->path(), std::strerror(EFBIG)));
     }
-    std::ifstream file(path_, std::ios::binary);
-    out_ << file.rdbuf();
-    if (!file || !out_) {
-      Fail("the output cannot be written");
+    EndLibraryMessages(&messages_);
+    if (copyTo_ != nullptr && failure_.empty()) {
+      CopyTo(*copyTo_);
     }
   }
 
@@ -231,7 +253,26 @@ class XlsxWriter : public Writer {
 
   void Check(lxw_error error) {
     if (error != LXW_NO_ERROR) {
-      Fail(std::string("the workbook cannot be written: ") + lxw_strerror(error));
+      FailWith(lxw_strerror(error));
+    }
+  }
+
+  // The workbook's failure in one line: the cause libxlsxwriter's messages
+  // name, else `cause`.
+  void FailWith(const std::string &cause) {
+    const std::string named = LibraryMessageCause(messages_.text);
+    Fail(WriteFailure(file_->path(), named.empty() ? cause : named));
+  }
+
+  // The finished workbook copied to `out`, checked.
+  void CopyTo(std::ostream &out) {
+    std::ifstream in(path_, std::ios::binary);
+    out << in.rdbuf();
+    out.flush();
+    if (!in) {
+      Fail(WriteFailure(file_->path(), "it cannot be read back"));
+    } else if (!out) {
+      Fail(StreamFailure(out));
     }
   }
 
@@ -341,13 +382,18 @@ class XlsxWriter : public Writer {
     Check(worksheet_write_number(sheet_, row, column, value, style.format));
   }
 
-  std::ostream &out_;
+  OutputFile *file_;
+  std::unique_ptr<OutputFile> own_;  // the temporary workbook copied to copyTo_
+  std::ostream *copyTo_;
   double pngScale_;
   XlsxGraphs graphs_;
   XlsxChartBook charts_;
   size_t notDrawn_ = 0;  // graphs of a type the library does not draw
   std::string title_;
-  std::string path_;
+  int64_t created_ = -1;
+  std::string path_;  // where libxlsxwriter writes the workbook
+  std::string tmpdir_;
+  LibraryMessages messages_;
   lxw_workbook *workbook_ = nullptr;
   lxw_worksheet *sheet_ = nullptr;
   WorksheetNames names_;
@@ -361,8 +407,12 @@ class XlsxWriter : public Writer {
 
 }  // namespace
 
+std::unique_ptr<Writer> MakeXlsxFileWriter(OutputFile *file, double pngScale, XlsxGraphs graphs) {
+  return std::make_unique<XlsxWriter>(file, nullptr, pngScale, graphs);
+}
+
 std::unique_ptr<Writer> MakeXlsxWriter(std::ostream &out, double pngScale, XlsxGraphs graphs) {
-  return std::make_unique<XlsxWriter>(out, pngScale, graphs);
+  return std::make_unique<XlsxWriter>(nullptr, &out, pngScale, graphs);
 }
 
 bool XlsxBuilt() {

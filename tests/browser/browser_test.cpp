@@ -18,6 +18,7 @@
 #include "host/file/fd_file.h"
 #include "host/library/filter_api.h"
 #include "host/model/notebook_read.h"
+#include "host/output/output_folder.h"
 #include "host/write/svg_geometry.h"
 #include "host/write/svg_output.h"
 #include "host/write/svg_style.h"
@@ -43,7 +44,8 @@ void WriteSample(const std::string &svgDir, const std::string &page) {
   FdFile file;
   std::string error;
   ASSERT_TRUE(OpenFdFile(QPW_SAMPLE_PATH, &file, &error)) << error;
-  std::unique_ptr<Writer> svg = MakeSvgFilesWriter(svgDir);
+  OutputFolder folder(svgDir, ConversionFileName);
+  std::unique_ptr<Writer> svg = MakeSvgFilesWriter(&folder);
   std::ofstream html;
   std::vector<Writer *> writers{svg.get()};
   std::unique_ptr<Writer> htmlWriter;
@@ -57,6 +59,7 @@ void WriteSample(const std::string &svgDir, const std::string &page) {
   CloseFdFile(&file);
   EXPECT_EQ(r.refusal, "");
   EXPECT_EQ(EndNotebook({}, writers), "");
+  EXPECT_EQ(folder.Commit(), "");
 }
 
 SvgPoint Centre(const LogicalBox &b) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/output/output_folder.h"
 #include "host/write/writers.h"
 
 namespace qpwhost {
@@ -38,7 +39,8 @@ TEST(Forms, EachFormIsMadeForWhereItWrites) {
 TEST(Forms, AFormNotBuiltFailsSaying) {
   std::ostringstream out;
   if (!PngFilesBuilt()) {
-    EXPECT_EQ(MakePngFilesWriter("pics", 2)->Failure(),
+    OutputFolder pics("pics", ConversionFileName);
+    EXPECT_EQ(MakePngFilesWriter(&pics, 2)->Failure(),
               "pics: PNG pictures are not available: this build has no librsvg and cairo");
   }
   if (!XlsxBuilt()) {

@@ -182,7 +182,7 @@ TEST(XlsxQpwview, AnOutputThatCannotBeWrittenIsAFileErrorBeforeReading) {
   ProgramRun run = RunQpwview({"--xlsx", path, "--format", "json", kSample});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "qpwview: " + path + ": cannot be written\n");
+  EXPECT_EQ(run.err, "qpwview: " + path + ": cannot be written: No such file or directory\n");
 }
 
 #endif  // QPW_HAVE_XLSX
