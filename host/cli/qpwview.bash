@@ -25,7 +25,7 @@ _qpwview() {
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       return ;;
     --sheet | --graph | --columns | --pause | --png-scale | --id | -j | --jobs | --part | \
-      --include | --exclude)
+      --include | --exclude | --max-input)
       return ;;
     --html | --xlsx | --library | --report)
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
