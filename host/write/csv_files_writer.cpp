@@ -3,6 +3,7 @@
 // one at the end of the run (output_folder.h).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/output/output_file.h"
 #include "host/output/output_folder.h"
@@ -21,15 +22,13 @@ class CsvFilesWriter : public Writer {
   void BeginNotebook(const NotebookInfo &info) override {
     rows_.values = info.values;
     rows_.escapeFormulas = info.escapeFormulas;
-    // The index lists every section, graphs too, with the file of each sheet.
-    index_ = std::make_unique<OutputFile>(folder_, kCsvIndexName);
-    index_->stream() << "type,number,name,file\r\n";
+    source_ = CsvField(info.source.empty() ? info.title : info.source);
   }
 
   void BeginSheet(const SheetInfo &s) override {
     const std::string file = CsvFileName(s.number);
-    index_->stream() << "sheet," << s.number << ',' << CsvField(SectionLabel(s)) << ',' << file
-                     << "\r\n";
+    sections_.push_back("sheet," + std::to_string(s.number) + ',' + CsvField(SectionLabel(s)) +
+                        ',' + file);
     if (failure_.empty()) {
       sheet_ = std::make_unique<OutputFile>(folder_, file);
     }
@@ -50,13 +49,22 @@ class CsvFilesWriter : public Writer {
   }
 
   void Graph(const GraphInfo &g, const Drawing &) override {
-    index_->stream() << "graph," << g.number << ',' << CsvField(SectionLabel(g)) << ",\r\n";
+    sections_.push_back("graph," + std::to_string(g.number) + ',' + CsvField(SectionLabel(g)) +
+                        ',');
   }
 
-  void EndNotebook(const ReadEnd &) override {
-    if (index_ != nullptr) {
-      Fail(index_->Commit());
+  // The index lists every section, graphs too, with the file of each sheet,
+  // the notebook it came from and whether that was read whole: written once
+  // the reading has ended.
+  void EndNotebook(const ReadEnd &end) override {
+    OutputFile index(folder_, kCsvIndexName);
+    const std::string tail =
+        "," + source_ + "," + (end.complete ? "complete" : "incomplete") + "\r\n";
+    index.stream() << "type,number,name,file,source,completeness\r\n";
+    for (const std::string &section : sections_) {
+      index.stream() << section << tail;
     }
+    Fail(index.Commit());
   }
 
   std::string Failure() const override {
@@ -64,9 +72,7 @@ class CsvFilesWriter : public Writer {
       return failure_;
     }
     // A failed write shows before the file's end.
-    return sheet_ != nullptr && !sheet_->Failure().empty() ? sheet_->Failure()
-           : index_ != nullptr                             ? index_->Failure()
-                                                           : std::string();
+    return sheet_ != nullptr ? sheet_->Failure() : std::string();
   }
 
  private:
@@ -77,7 +83,8 @@ class CsvFilesWriter : public Writer {
   }
 
   OutputFolder *folder_;
-  std::unique_ptr<OutputFile> index_;
+  std::string source_;                 // the notebook's path, as a CSV field
+  std::vector<std::string> sections_;  // the index's lines but their last fields
   std::unique_ptr<OutputFile> sheet_;
   CsvRows rows_;
   std::string failure_;
