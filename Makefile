@@ -50,16 +50,19 @@ test:
 # Line and branch coverage of the filter library (src/) and the host library
 # (host/) by the whole suite, with gcovr, in build-coverage/ (figures in
 # docs/architecture.md).
-COVERAGE = gcovr -r $(CURDIR) --object-directory build-coverage -j $(JOBS) \
-  --exclude-throw-branches --exclude-unreachable-branches -o /dev/null --print-summary
+# Counted atomically: the writers' thread and the tests run side by side.
+COVERAGE_FLAGS = --coverage -fprofile-update=atomic
+COVERAGE = gcovr -r $(CURDIR) --exclude-throw-branches --exclude-unreachable-branches \
+  -o /dev/null --print-summary
 coverage:
-	cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS=--coverage \
-	  -DCMAKE_CXX_FLAGS=--coverage $(CMAKE_FLAGS)
+	cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS="$(COVERAGE_FLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$(COVERAGE_FLAGS)" $(CMAKE_FLAGS)
 	cmake --build build-coverage -j $(JOBS)
 	find build-coverage -name '*.gcda' -delete
 	cd build-coverage && ctest -j $(JOBS); status=$$?; cd $(CURDIR) && \
-	  echo "src/ (the filter library):" && $(COVERAGE) --filter src/ && \
-	  echo "host/ (the host library and qpwview):" && $(COVERAGE) --filter host/ && exit $$status
+	  echo "src/ (the filter library):" && $(COVERAGE) --filter src/ build-coverage/src && \
+	  echo "host/ (the host library and qpwview):" && $(COVERAGE) --filter host/ build-coverage/host && \
+	  exit $$status
 
 # The same suite in a 32-bit build (needs g++-multilib) and under ASan+UBSan
 # (clang; the library also with the integer checks); each in its own directory.
