@@ -176,5 +176,56 @@ TEST(DrawGraph, PieOfANotebookAfterEitherScale) {
   }
 }
 
+// A graph without a settings record after one with settings is drawn with
+// the zero settings: type 0, none of the first graph's titles, its own
+// automatic scale, black series.
+TEST(DrawGraph, WithoutSettingsAfterAGraphWithSettings) {
+  qpwb::GraphSettings settings = qpwb::DefaultGraphSettings();
+  settings.mainTitle.text = "Alpha title";
+  settings.series[0].fillColour = 0x0000FF;
+  qpwb::Graph alpha;
+  alpha.name = "Alpha";
+  alpha.series = {{qpwb::Range{1, 1, 1, 2}, ""}};
+  alpha.settings = qpwb::SettingsDataBody(settings);
+  qpwb::Graph beta = alpha;
+  beta.name = "Beta";
+  beta.settings.reset();
+  qpwb::NotebookBuilder nb;
+  nb.Header()
+      .AddGraph(alpha)
+      .AddGraph(beta)
+      .AddSheet({0, "Data", {qpwb::Int(1, 1, 30), qpwb::Int(1, 2, 70)}})
+      .Trailer()
+      .Eof();
+  const TraceResult r = TraceNotebook(nb.Bytes());
+  ASSERT_EQ(r.openResult, 0);
+  std::vector<Lines> graphs;
+  for (const std::string &line : r.lines) {
+    if (line.find(R"("fn":"SetSectionName","name":"Alpha")") != std::string::npos ||
+        line.find(R"("fn":"SetSectionName","name":"Beta")") != std::string::npos) {
+      graphs.emplace_back();
+    } else if (!graphs.empty()) {
+      graphs.back().push_back(Brief(line));
+    }
+  }
+  ASSERT_EQ(graphs.size(), 2u);
+  auto has = [](const Lines &lines, const std::string &text) {
+    for (const std::string &line : lines) {
+      if (line.find(text) != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(has(graphs[0], R"("text":"Alpha title")"));
+  EXPECT_TRUE(has(graphs[0], R"("attr":"Brush","length":12,"style":0,"colour":255)"));
+  EXPECT_FALSE(has(graphs[1], "Alpha title"));
+  EXPECT_FALSE(has(graphs[1], R"("style":0,"colour":255)"));
+  EXPECT_TRUE(has(graphs[1], R"("attr":"Brush","length":12,"style":0,"colour":0,)"));
+  // Its own automatic scale: 0 to 70 in ticks of 10.
+  EXPECT_TRUE(has(graphs[1], R"("text":"10")"));
+  EXPECT_TRUE(has(graphs[1], R"("text":"70")"));
+}
+
 }  // namespace
 }  // namespace qpwtest

@@ -54,7 +54,7 @@ qpwb::Graph SalesGraph(uint8_t sheet, const std::string &name, uint16_t type,
     s.series[2].fillPattern = kHatch;
   }
   if (type == kArea) {
-    // The bands stack, while an automatic scale only spans the largest value.
+    // A fixed value axis: 0 to 400 in steps of 100, whatever the figures.
     s.autoScale = 0;
     s.scaleMax = 400;
     s.scaleStep = 100;
