@@ -25,7 +25,7 @@ run:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) || { $(PACKAGES) run report; exit 1; }
 	cmake --build $(BUILD) -j $(JOBS) --target qpwfilter qpwview sample
 	$(BUILD)/qpwview --svg $(BUILD)/sample-svg $(BUILD)/sample.qpw
-	@echo "The sample's graphs: $(BUILD)/sample-svg/graph-01.svg to graph-05.svg" \
+	@echo "The sample's graphs: $(BUILD)/sample-svg/sample/graph-01.svg to graph-05.svg" \
 	  "(qpwview --svg DIR NOTEBOOK writes them)"
 	@$(PACKAGES) run report
 
@@ -38,7 +38,7 @@ picture: build
 	  --user-data-dir=$$profile $$([ "$$(id -u)" = 0 ] && echo --no-sandbox) \
 	  --hide-scrollbars --force-device-scale-factor=1 --window-size=700,500 \
 	  --screenshot=$(CURDIR)/docs/sample-graph-01.png \
-	  file://$(abspath $(BUILD))/sample-svg/graph-01.svg; status=$$?; rm -rf $$profile; exit $$status
+	  file://$(abspath $(BUILD))/sample-svg/sample/graph-01.svg; status=$$?; rm -rf $$profile; exit $$status
 
 test:
 	@$(PACKAGES) test install
