@@ -193,9 +193,10 @@ std::string FileFormPath(const FormOutput &output, const Input &in) {
   while (dir.size() > 1 && dir.back() == '/') {
     dir.pop_back();
   }
-  return DirectoryOf(dir, in) + "/" +
-         (slash == std::string::npos ? in.folder : in.folder.substr(slash + 1)) + "." +
-         output.form->name;
+  const std::string folder = DirectoryOf(dir, in);
+  MakeFolders(folder);  // a failure shows as the file's
+  return folder + "/" + (slash == std::string::npos ? in.folder : in.folder.substr(slash + 1)) +
+         "." + output.form->name;
 }
 
 // Where a form's option writes for a notebook: its folder in DIR, its file
@@ -708,8 +709,7 @@ std::string CheckInputs(const Options &o, size_t count) {
            " are given (--format json writes several, a line each)";
   }
   for (const FormOutput &output : o.outputs) {
-    if (count > 1 && output.form->place == FormPlace::kFile && output.path != "-" &&
-        !FileFormFolder(output)) {
+    if (count > 1 && output.form->place == FormPlace::kFile && !FileFormFolder(output)) {
       return std::string(output.form->option) +
              " FILE takes one notebook (a folder, existing or ending in /, takes one a notebook)";
     }

@@ -148,8 +148,7 @@ bool CheckOutputs(const Options &o, std::string *error) {
       return Fail(error,
                   std::string(f.option) + " - writes " + f.what + " to stdout; leave out --format");
     }
-    if (f.place == FormPlace::kFile && o.notebooks.size() > 1 && !out.path.empty() &&
-        out.path.back() != '/' && out.path != "-") {
+    if (f.place == FormPlace::kFile && o.notebooks.size() > 1 && out.path.back() != '/') {
       return Fail(error, OptionOf(f) +
                              " takes one notebook (a folder ending in / takes one a "
                              "notebook)");

@@ -16,6 +16,8 @@
 namespace qpwhost {
 namespace {
 
+using Args = std::vector<std::string>;
+
 std::vector<uint8_t> Notebook(const std::string &label) {
   qpwb::NotebookBuilder nb;
   nb.Header(qpwb::kVersionQpw)
@@ -143,6 +145,24 @@ TEST(TreeRun, SeveralNotebooksOnOneStream) {
     }
     EXPECT_EQ(lines, cells.out);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 12);
+  }
+  // A one-file form given a folder: a file a notebook, each in the manifest.
+  const std::string pages = MakeTempDir() + "/pages/";
+  const std::string report = MakeTempDir() + "/report.jsonl";
+  ProgramRun each = RunQpwview(
+      {"-r", "-q", "--html", pages, "--report", report, "--format", "json", top + "/1991"});
+  EXPECT_EQ(each.exitCode, 6) << each.err;
+  for (const char *page :
+       {"cut/cut.html", "deep/Sales/Sales.html", "sales/sales.html", "sales-2/sales-2.html"}) {
+    const std::string path = pages + page;
+    EXPECT_EQ(ReadFileText(path).rfind("<!DOCTYPE html>", 0), 0u) << path;
+    EXPECT_NE(ReadFileText(report).find("{\"path\": \"" + path + "\", \"size\": "),
+              std::string::npos)
+        << path;
+  }
+  for (const Args &args : {Args{"-r", "--html", pages + "one.html", top + "/1991"},
+                           Args{"-r", "--xlsx", "-", top + "/1991"}}) {
+    EXPECT_EQ(RunQpwview(args).exitCode, 1) << args[2];
   }
   ProgramRun html = RunQpwview({"-r", "--format", "html", top + "/1990", top + "/1991/deep"});
   EXPECT_EQ(html.exitCode, 1);
