@@ -346,9 +346,17 @@ class PyCellStream {
     py::list cells(chunk->size());
     for (size_t i = 0; i < chunk->size(); ++i) {
       const CellValue &c = (*chunk)[i];
-      cells[i] = cellType_(c.row + 1, c.column + 1, qpwhost::CellAddress(c.column, c.row),
-                           KindText(c.kind), qpwhost::CellTypeName(c.type), RawValue(c), c.shown,
-                           OrNone(c.iso));
+      // tuple.__new__(Cell, values), as the named tuple's _make: no Python
+      // code runs, so the lock is not given up between two cells.
+      py::tuple values = py::make_tuple(
+          c.row + 1, c.column + 1, qpwhost::CellAddress(c.column, c.row), KindText(c.kind),
+          qpwhost::CellTypeName(c.type), RawValue(c), c.shown, OrNone(c.iso));
+      PyObject *cell = PyTuple_Type.tp_new(reinterpret_cast<PyTypeObject *>(cellType_.ptr()),
+                                           py::make_tuple(values).ptr(), nullptr);
+      if (cell == nullptr) {
+        throw py::error_already_set();
+      }
+      cells[i] = py::reinterpret_steal<py::object>(cell);
     }
     return std::move(cells);
   }

@@ -3,7 +3,9 @@
 #include <pybind11/pybind11.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace py = pybind11;
 
@@ -19,20 +21,46 @@ unsigned long MainThread() {
   return ident;
 }
 
+// The interpreter is ending, or has ended (its thread states are gone).
 bool Finalizing() {
 #if PY_VERSION_HEX >= 0x030D0000
-  return Py_IsFinalizing() != 0;
+  return Py_IsFinalizing() != 0 || Py_IsInitialized() == 0;
 #else
-  return _Py_IsFinalizing() != 0;
+  return _Py_IsFinalizing() != 0 || Py_IsInitialized() == 0;
 #endif
 }
 
-// Takes the lock again. A thread other than the main one waits, while the
-// interpreter ends, for the end of the process instead: taking the lock then
-// would end the thread by unwinding it through the caller.
+// Set once the interpreter begins to exit (its atexit handlers run), and
+// the threads between that look and the lock: the exit waits for them.
+std::atomic<bool> exiting{false};
+std::atomic<int> relocking{0};
+
+// Takes the lock again. A thread other than the main one waits, once the
+// interpreter exits, for the end of the process instead: taking the lock
+// then would end the thread by unwinding it through the caller.
 void Relock(PyThreadState *state, bool main) {
-  while (!main && Finalizing()) {
-    pause();
+  if (main) {
+    PyEval_RestoreThread(state);
+    return;
+  }
+  ++relocking;
+  if (exiting || Finalizing()) {
+    --relocking;
+    for (;;) {
+      pause();
+    }
+  }
+  PyEval_RestoreThread(state);
+  --relocking;
+}
+
+// At exit, before the interpreter ends: no thread comes back for the lock
+// from now on, and those on their way have it and are gone again.
+void AtExit() {
+  exiting = true;
+  PyThreadState *state = PyEval_SaveThread();
+  while (relocking != 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   PyEval_RestoreThread(state);
 }
@@ -41,6 +69,7 @@ void Relock(PyThreadState *state, bool main) {
 
 void InitUnlocked() {
   MainThread();
+  py::module_::import("atexit").attr("register")(py::cpp_function(&AtExit));
 }
 
 void RunUnlocked(const std::function<void(const Look &)> &work, std::atomic<bool> *stop) {

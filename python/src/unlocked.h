@@ -5,7 +5,8 @@
 // stop flag, and once the work has ended its exception is raised. A thread
 // that comes back for the lock while the interpreter is ending waits there
 // for the process to end, as the interpreter would have it wait, without
-// unwinding through the caller.
+// unwinding through the caller (the interpreter's atexit waits for those on
+// their way back to have the lock and be gone again).
 #pragma once
 
 #include <atomic>

@@ -22,7 +22,7 @@ def python(script, *args, **kwargs):
 @pytest.fixture
 def grid(build, write):
     """A sheet of a million numbers (65,536 rows of 16 columns)."""
-    return write(build.grid_notebook(65536, 16), "grid.qpw")
+    return write(build.grid_notebook(65535, 16), "grid.qpw")
 
 
 def test_ctrl_c_stops_a_read(grid):
@@ -92,5 +92,6 @@ print(base, peak, frame.memory_usage(deep=True).sum() // 1024)
     out, err = child.communicate(timeout=120)
     assert child.returncode == 0, err
     base, peak, frame = (int(n) for n in out.split())
+    assert frame > 8 * 65535 * 16 // 1024  # the numbers, and the index
     # bench/python_memory.py measures it; here only loosely.
     assert peak - base <= 3 * frame, (base, peak, frame)
