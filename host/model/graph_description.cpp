@@ -148,6 +148,8 @@ GraphDescription DescribeGraph(const SectionState &settled, const SectionState &
     series.range.lastRow = U16(s, at + QPW_SD_SERIES_LAST_ROW);
     series.range.lastColumn = s[at + QPW_SD_SERIES_LAST_COL];
     series.colour = SeriesColour(s, static_cast<size_t>(i));
+    const uint16_t pattern = U16(s, at + QPW_SD_SERIES_FILL_PATTERN);
+    series.hatch = pattern == QPW_FILL_SOLID_PATTERN ? -1 : pattern % QPW_HATCH_COUNT;
     d.series.push_back(series);
   }
   const int16_t categories = I16(s, QPW_SD_CATEGORY_COUNT);

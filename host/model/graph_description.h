@@ -47,6 +47,10 @@ struct GraphSeries {
   std::string name;     // its legend text, UTF-8; "" when it has none
   SheetRange range;     // the cells it plots, down each column, column after column
   uint32_t colour = 0;  // 0xRRGGBB
+  // Bars and areas: the hatch style of a hatched fill (the Windows hatch
+  // styles 0-5: horizontal, vertical, down and up diagonals, cross, diagonal
+  // cross), or -1 for a solid fill.
+  int32_t hatch = -1;
 };
 
 enum class LegendPlace { kNone, kBelow, kRight };

@@ -60,7 +60,8 @@ std::string GraphJsonMembers(const GraphDescription &d,
               ", \"sheetIndex\": " + std::to_string(s.range.sheet) +
               ", \"sheet\": " + (sheet == sheetNames.end() ? "null" : JsonText(sheet->second)) +
               ", \"range\": " + JsonText(RangeAddress(s.range)) +
-              ", \"colour\": " + JsonText(ColourHex(s.colour)) + "}";
+              ", \"colour\": " + JsonText(ColourHex(s.colour)) +
+              ", \"hatch\": " + (s.hatch < 0 ? std::string("null") : std::to_string(s.hatch)) + "}";
   }
   if (!d.sliceColours.empty()) {
     std::string colours = "[";

@@ -97,7 +97,17 @@ constexpr uint8_t kMarkers[] = {LXW_CHART_MARKER_SQUARE,   LXW_CHART_MARKER_DIAM
                                 LXW_CHART_MARKER_X,        LXW_CHART_MARKER_STAR,
                                 LXW_CHART_MARKER_PLUS,     LXW_CHART_MARKER_LONG_DASH};
 
-void ColourSeries(GraphFamily family, size_t index, uint32_t colour, lxw_chart_series *series) {
+// The chart patterns nearest the Windows hatch styles 0-5.
+constexpr uint8_t kHatchPatterns[] = {LXW_CHART_PATTERN_LIGHT_HORIZONTAL,
+                                      LXW_CHART_PATTERN_LIGHT_VERTICAL,
+                                      LXW_CHART_PATTERN_LIGHT_DOWNWARD_DIAGONAL,
+                                      LXW_CHART_PATTERN_LIGHT_UPWARD_DIAGONAL,
+                                      LXW_CHART_PATTERN_SMALL_GRID,
+                                      LXW_CHART_PATTERN_OUTLINED_DIAMOND};
+
+void ColourSeries(GraphFamily family, size_t index, const GraphSeries &s,
+                  lxw_chart_series *series) {
+  const uint32_t colour = s.colour;
   const uint8_t marker = kMarkers[index % (sizeof kMarkers / sizeof kMarkers[0])];
   lxw_chart_fill fill{};
   fill.color = colour;
@@ -120,7 +130,15 @@ void ColourSeries(GraphFamily family, size_t index, uint32_t colour, lxw_chart_s
       break;
     }
     default:
-      chart_series_set_fill(series, &fill);
+      if (s.hatch >= 0) {
+        lxw_chart_pattern pattern{};
+        pattern.type = kHatchPatterns[s.hatch % 6];
+        pattern.fg_color = colour;
+        pattern.bg_color = 0xFFFFFF;
+        chart_series_set_pattern(series, &pattern);
+      } else {
+        chart_series_set_fill(series, &fill);
+      }
       break;
   }
 }
@@ -249,7 +267,7 @@ lxw_error InsertGraphChart(const GraphDescription &graph, const ChartPlace &plac
       error = ColourSlices(graph, series);
       LabelSlices(graph.pieLabels, series);
     } else {
-      ColourSeries(graph.family, index, s->colour, series);
+      ColourSeries(graph.family, index, *s, series);
     }
     if (error != LXW_NO_ERROR) {
       return error;

@@ -34,6 +34,8 @@ CHARTS = {"bar": ("BarChart", "clustered"), "stacked bar": ("BarChart", "stacked
           "several pies": ("DoughnutChart", None)}
 LEGENDS = {"below": "b", "right": "r", "none": None}
 NS = {"c": "http://schemas.openxmlformats.org/drawingml/2006/chart"}
+# The preset patterns of the hatch styles 0-5.
+HATCHES = ["ltHorz", "ltVert", "ltDnDiag", "ltUpDiag", "smGrid", "openDmnd"]
 
 problems = []
 
@@ -150,6 +152,12 @@ def check_chart(where, graph, chart, space, part_xml, sheet_names):
                 problem(where, f"series {i + 1} has a line, the graph none")
             if family != "markers" and line.solidFill.srgbClr != colour:
                 problem(where, f"series {i + 1} line {line.solidFill.srgbClr}, expected {colour}")
+        elif want["hatch"] is not None:
+            pattern = s.spPr.pattFill
+            shown = (pattern.prst, pattern.fgClr.srgbClr) if pattern else None
+            if shown != (HATCHES[want["hatch"]], colour):
+                problem(where, f"series {i + 1} hatched {shown}, expected "
+                        f"{(HATCHES[want['hatch']], colour)}")
         elif s.spPr.solidFill.srgbClr != colour:
             problem(where, f"series {i + 1} filled {s.spPr.solidFill.srgbClr}, expected {colour}")
     title = " - ".join(t for t in (graph["title"], graph["subtitle"]) if t)

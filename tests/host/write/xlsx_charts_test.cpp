@@ -84,6 +84,7 @@ qpwb::ByteVector EveryTypeNotebook() {
     s.yTitle.text = "Value";
     s.series[0].fillColour = 0x0000FF;  // red in the low byte
     s.series[1].fillColour = 0x00A000;
+    s.series[1].fillPattern = 2;  // hatched
     s.series[2].fillColour = 0xC08000;
     s.series[3].fillColour = 0x202020;
     if (type == 7) {
@@ -133,8 +134,8 @@ TEST(XlsxCharts, EveryTypeCode) {
       "valueAxis": {"scale": "manual", "min": 0, "max": 50, "step": 10},
       "categories": ["Q1", "Q2", "Q3", "Q4"],
       "series": [
-        {"name": "North", "sheetIndex": 0, "sheet": "Data & more", "range": "B2:B5", "colour": "#ff0000"},
-        {"name": "South", "sheetIndex": 0, "sheet": "Data & more", "range": "C2:C5", "colour": "#00a000"}
+        {"name": "North", "sheetIndex": 0, "sheet": "Data & more", "range": "B2:B5", "colour": "#ff0000", "hatch": null},
+        {"name": "South", "sheetIndex": 0, "sheet": "Data & more", "range": "C2:C5", "colour": "#00a000", "hatch": 2}
       ])",
         R"("name": "Type 22",
       "graphType": 22,
