@@ -1,7 +1,9 @@
 #include "host/check/check_resume.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -14,14 +16,17 @@
 
 namespace qpwhost {
 
-std::vector<uint8_t> DefinedBytes(const HostCall &call) {
-  std::vector<uint8_t> r = call.record;
-  auto clear = [&r](size_t offset, size_t count) {
-    for (size_t i = offset; i < offset + count && i < r.size(); ++i) {
+namespace {
+
+// Clears the bytes of a call's record (r, of `size` bytes) that the library
+// does not define.
+void ClearUndefined(const HostCall &call, uint8_t *r, size_t size) {
+  auto clear = [r, size](size_t offset, size_t count) {
+    for (size_t i = offset; i < offset + count && i < size; ++i) {
       r[i] = 0;
     }
   };
-  if (call.id == SO_EMIT_DATA_CELL && r.size() >= QPW_DATA_CELL_SIZE) {
+  if (call.id == SO_EMIT_DATA_CELL && size >= QPW_DATA_CELL_SIZE) {
     uint16_t kind = static_cast<uint16_t>(r[QPW_CELL_KIND] | (r[QPW_CELL_KIND + 1] << 8));
     if (kind == QPW_CELL_EMPTY) {
       clear(QPW_CELL_DISPLAY_TYPE, QPW_DATA_CELL_SIZE - QPW_CELL_DISPLAY_TYPE);
@@ -34,8 +39,7 @@ std::vector<uint8_t> DefinedBytes(const HostCall &call) {
     clear(QPW_CELL_RESERVED3, 4);
   } else if (call.id == SO_EMIT_COLUMN) {
     clear(QPW_COLUMN_RESERVED, 2);
-  } else if (call.id == SO_DRAW_ATTR && call.args[0] == QPW_ATTR_BRUSH &&
-             r.size() >= QPW_BRUSH_SIZE) {
+  } else if (call.id == SO_DRAW_ATTR && call.args[0] == QPW_ATTR_BRUSH && size >= QPW_BRUSH_SIZE) {
     const uint16_t style =
         static_cast<uint16_t>(r[QPW_BRUSH_STYLE] | (r[QPW_BRUSH_STYLE + 1] << 8));
     if (style == QPW_BRUSH_HOLLOW) {
@@ -45,28 +49,52 @@ std::vector<uint8_t> DefinedBytes(const HostCall &call) {
       clear(QPW_BRUSH_HATCH, 2);
     }
   }
+}
+
+}  // namespace
+
+std::vector<uint8_t> DefinedBytes(const HostCall &call) {
+  std::vector<uint8_t> r = call.record;
+  ClearUndefined(call, r.data(), r.size());
   return r;
 }
 
 uint64_t CallDigest(const HostCall &call) {
-  uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a, 64 bits
-  auto add = [&h](uint64_t value, size_t bytes) {
-    for (size_t i = 0; i < bytes; ++i) {
-      h = (h ^ ((value >> (8 * i)) & 0xFF)) * 0x100000001B3ull;
-    }
+  // Eight bytes at a time, each word multiplied in and folded (the digest
+  // is taken of every call of a reading, several times over in the check).
+  uint64_t h = 0xCBF29CE484222325ull;
+  auto add = [&h](uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
   };
-  auto addBytes = [&](const std::vector<uint8_t> &bytes) {
-    add(bytes.size(), 8);
-    for (uint8_t b : bytes) {
-      add(b, 1);
+  auto addBytes = [&](const uint8_t *bytes, size_t size) {
+    add(size);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, bytes + i, 8);
+      add(word);
     }
+    uint64_t rest = 0;
+    if (i < size) {
+      std::memcpy(&rest, bytes + i, size - i);
+    }
+    add(rest);
   };
-  add(static_cast<uint32_t>(call.id), 4);
-  for (uint32_t arg : call.args) {
-    add(arg, 4);
+  add(static_cast<uint32_t>(call.id));
+  add(call.args[0] | (static_cast<uint64_t>(call.args[1]) << 32));
+  add(call.args[2]);
+  // Most records are small: cleared in a copy of their own here.
+  uint8_t small[64];
+  if (call.record.size() <= sizeof small) {
+    std::copy(call.record.begin(), call.record.end(), small);
+    ClearUndefined(call, small, call.record.size());
+    addBytes(small, call.record.size());
+  } else {
+    const std::vector<uint8_t> defined = DefinedBytes(call);
+    addBytes(defined.data(), defined.size());
   }
-  addBytes(DefinedBytes(call));
-  addBytes(call.text);
+  addBytes(call.text.data(), call.text.size());
   return h;
 }
 
@@ -103,6 +131,7 @@ struct Follower {
   DigestFile *digests = nullptr;
   size_t next = 0;
   std::string difference;  // the first difference, "" while none
+  size_t end = SIZE_MAX;   // where the calls compared after a restore end
   std::vector<uint64_t> buffer{};
   size_t bufferStart = 0;  // index of buffer[0] among the digests
 
@@ -153,20 +182,35 @@ struct Snapshot {
   size_t stop = 0;  // index of the break among the breaks a host can stop at
 };
 
-// Indices of the breaks to save at: spread evenly over all of them (first
-// and last included), and spread over the section breaks.
+// At most `most` indices of 0..count-1, spread evenly (first and last
+// included).
+std::vector<size_t> Spread(size_t count, size_t most) {
+  std::vector<size_t> picked;
+  const size_t n = std::min(count, most);
+  for (size_t j = 0; j < n; ++j) {
+    picked.push_back(n == 1 ? 0 : j * (count - 1) / (n - 1));
+  }
+  return picked;
+}
+
+// Indices of the breaks to save at: spread evenly over all of them, and
+// spread over the section breaks.
 std::vector<size_t> ChooseBreaks(const std::vector<size_t> &sectionBreaks, size_t breaks) {
   std::set<size_t> chosen;
-  size_t spread = std::min(breaks, kMaxSpreadPositions);
-  for (size_t j = 0; j < spread; ++j) {
-    chosen.insert(spread == 1 ? 0 : j * (breaks - 1) / (spread - 1));
+  for (const size_t k : Spread(breaks, kMaxSpreadPositions)) {
+    chosen.insert(k);
   }
-  size_t sections = std::min(sectionBreaks.size(), kMaxSectionPositions);
-  for (size_t j = 0; j < sections; ++j) {
-    size_t k = sections == 1 ? 0 : j * (sectionBreaks.size() - 1) / (sections - 1);
+  for (const size_t k : Spread(sectionBreaks.size(), kMaxSectionPositions)) {
     chosen.insert(sectionBreaks[k]);
   }
   return {chosen.begin(), chosen.end()};
+}
+
+// The calls compared after each restore: together, the restores into the
+// same block compare kWindowReads straight reads' worth, but never fewer than
+// kMinWindow calls each (the whole of a small notebook).
+size_t WindowOf(size_t calls, size_t positions) {
+  return std::max(kMinWindow, kWindowReads * calls / std::max<size_t>(positions, 1));
 }
 
 // Opens the file and runs one session over it.
@@ -240,6 +284,7 @@ ResumeCheck CheckResume(const FilterApi &api, const std::string &path, uint32_t 
   }
   check.calls = digests.count;
   std::vector<size_t> chosen = ChooseBreaks(sectionBreaks, check.breaks);
+  check.window = WindowOf(check.calls, chosen.size());
 
   // Read again stopping after every cell, saving at the chosen breaks; at the
   // end, restore each saved position in turn into this same block.
@@ -252,30 +297,32 @@ ResumeCheck CheckResume(const FilterApi &api, const std::string &path, uint32_t 
   options.pauseEvery = 1;
   options.observer = [&](const HostCall &call) { follower.See(call); };
   options.onRead = [&](Session &session) {
-    if (!session.finished) {
+    const bool windowRead = restoring != 0 && follower.next >= follower.end;
+    if (!session.finished && !windowRead) {
       if (restoring == 0 && std::binary_search(chosen.begin(), chosen.end(), stops)) {
         snapshots.push_back({SavePosition(session), follower.next, stops});
       }
       ++stops;
       return;
     }
-    if (!failure.empty()) {
-      return;
+    if (session.finished) {
+      follower.End();
     }
-    follower.End();
     if (!follower.difference.empty()) {
       failure = restoring == 0
                     ? "reading with a stop after every cell: " + follower.difference
                     : Where(snapshots[restoring - 1], "the same block") + follower.difference;
-      return;
     }
-    if (restoring == snapshots.size()) {
+    if (!failure.empty() || restoring == snapshots.size()) {
+      session.finished = true;
       return;
     }
     const Snapshot &s = snapshots[restoring++];
     follower = Follower{&digests, s.call, {}};
+    follower.end = s.call + check.window;
     if (RestorePosition(session, s.position) != QPW_OK) {
       failure = Where(s, "the same block") + "PxStreamSeek failed";
+      session.finished = true;
     }
   };
   if (!RunOnFile(api, path, fileId, options, &result, &check.problem)) {
@@ -292,12 +339,21 @@ ResumeCheck CheckResume(const FilterApi &api, const std::string &path, uint32_t 
     return check;
   }
 
-  // Each position restored into a new block, right after opening the file there.
-  for (const Snapshot &s : snapshots) {
+  // Positions spread over those saved restored into a new block, right after
+  // opening the file there.
+  for (const size_t k : Spread(snapshots.size(), kMaxNewBlockRestores)) {
+    const Snapshot &s = snapshots[k];
     follower = Follower{&digests, s.call, {}};
+    follower.end = s.call + check.window;
+    bool windowRead = false;
     options = base;
     options.resumeFrom = &s.position;
+    options.pauseEvery = 1;
     options.observer = [&](const HostCall &call) { follower.See(call); };
+    options.onRead = [&](Session &session) {
+      windowRead = follower.next >= follower.end;
+      session.finished = session.finished || windowRead;
+    };
     if (!RunOnFile(api, path, fileId, options, &result, &check.problem)) {
       check.problem = Where(s, "a new block") + check.problem;
       return check;
@@ -306,7 +362,9 @@ ResumeCheck CheckResume(const FilterApi &api, const std::string &path, uint32_t 
       check.problem = kDigestFailure;
       return check;
     }
-    follower.End();
+    if (!windowRead) {
+      follower.End();
+    }
     ++check.restores;
     if (!follower.difference.empty()) {
       check.difference = Where(s, "a new block") + follower.difference;

@@ -1,9 +1,12 @@
-// qpwview --check-resume: reads a notebook straight through, then again
-// saving the position at breaks spread over the whole notebook, restoring
-// each into the same block and into a new block opened on the file, and
-// compares every call from there on, to the notebook's end, with the straight
-// read. The straight read is kept as one digest per call in a temporary file,
-// so the check runs in bounded memory on any notebook.
+// qpwview --check-resume: reads a notebook straight through, then again with
+// a stop after every cell, saving the position at breaks spread over the
+// whole notebook; restores each into the same block, and some spread over
+// them into a new block opened on the file, and compares the calls from there
+// on with the straight read, up to a window of calls (to the notebook's end
+// when it ends first). The positions and the windows are bounded so that the
+// check takes a few straight reads' worth of reading on any notebook; the
+// straight read is kept as one digest per call in a temporary file, so it
+// runs in bounded memory too.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +26,7 @@ struct ResumeCheck {
   size_t breaks = 0;       // breaks a host can stop at (kinds 4 and 3)
   size_t positions = 0;    // positions saved
   size_t restores = 0;     // restores compared (same block and new block)
+  size_t window = 0;       // calls compared after each restore at most
 };
 
 // The bytes of a call's record that the library defines, the others cleared.
@@ -45,6 +49,12 @@ uint64_t CallDigest(const HostCall &call);
 // kMaxSectionPositions more at section breaks.
 constexpr size_t kMaxSpreadPositions = 64;
 constexpr size_t kMaxSectionPositions = 16;
+// Of those, restored into a new block (each one opens the notebook again).
+constexpr size_t kMaxNewBlockRestores = 16;
+// The calls compared after each restore: kWindowReads straight reads' worth
+// over all the positions, and at least kMinWindow.
+constexpr size_t kWindowReads = 1;
+constexpr size_t kMinWindow = 4096;
 
 // Runs the check on the notebook at `path`, opened as `fileId`, asking for
 // the columns first..last.

@@ -151,8 +151,8 @@ int CheckResumeOf(const Options &o, const Input &in, const FilterApi &api, uint3
   }
   out << "check-resume: " << in.name << ": " << check.positions << " positions saved (of "
       << check.breaks << " breaks), " << check.restores
-      << " restores into the same and a new block, each identical to the straight read ("
-      << check.calls << " calls)\n";
+      << " restores into the same and a new block, each identical to the straight read for up to "
+      << check.window << " calls (of " << check.calls << ")\n";
   return kExitOk;
 }
 

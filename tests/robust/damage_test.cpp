@@ -3,9 +3,10 @@
 // flipped, record lengths set to 0xFFFF, 0x0000 and 0x8000, bytes inserted,
 // cuts at every record boundary), and every run must end, within a memory
 // cap, in exit 0, an incomplete notebook (6) or one line naming the file.
+#include "builder/damage.h"
+
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -25,50 +26,6 @@ constexpr unsigned kMemoryMb = 1024;
 constexpr unsigned kMemoryMb = 256;
 #endif
 constexpr unsigned kSeconds = 120;
-
-// The start of every record of a well-framed notebook.
-std::vector<size_t> RecordStarts(const Bytes &b) {
-  std::vector<size_t> starts;
-  for (size_t pos = 0; pos + 4 <= b.size();) {
-    starts.push_back(pos);
-    const uint16_t type = static_cast<uint16_t>(b[pos] | (b[pos + 1] << 8));
-    size_t length = pos == 0 ? 2 : static_cast<size_t>(b[pos + 2] | (b[pos + 3] << 8));
-    if (type == qpwb::kFixed833) {
-      length = 75;
-    }
-    pos += 4 + length;
-  }
-  return starts;
-}
-
-// Damaged copies of `b`, the same for the same seed.
-std::vector<Bytes> Damage(const Bytes &b, uint32_t seed) {
-  std::mt19937 random(seed);
-  const std::vector<size_t> starts = RecordStarts(b);
-  auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
-  std::vector<Bytes> out;
-  for (int i = 0; i < 3; ++i) {
-    Bytes flipped = b;
-    for (int k = 0; k < 4; ++k) {
-      flipped[pick(flipped.size())] ^= static_cast<uint8_t>(1u << pick(8));
-    }
-    out.push_back(flipped);
-  }
-  for (const unsigned length : {0xFFFFu, 0x0000u, 0x8000u}) {
-    Bytes lengths = b;
-    const size_t at = starts[1 + pick(starts.size() - 1)] + 2;
-    lengths[at] = static_cast<uint8_t>(length);
-    lengths[at + 1] = static_cast<uint8_t>(length >> 8);
-    out.push_back(lengths);
-  }
-  Bytes inserted = b;
-  const auto at = static_cast<std::ptrdiff_t>(starts[1 + pick(starts.size() - 1)]);
-  for (int k = 0; k < 3; ++k) {
-    inserted.insert(inserted.begin() + at, static_cast<uint8_t>(random()));
-  }
-  out.push_back(inserted);
-  return out;
-}
 
 const std::vector<std::vector<std::string>> kForms = {
     {"--format", "text"},  {"--format", "csv"},  {"--format", "json"},
@@ -113,7 +70,7 @@ TEST(Damage, EveryDamagedNotebookInEveryForm) {
   const std::string path = MakeTempDir() + "/damaged.qpw";
   uint32_t seed = 1;
   for (const Bytes &original : Originals()) {
-    for (const Bytes &damaged : Damage(original, seed++)) {
+    for (const Bytes &damaged : qpwb::Damage(original, seed++)) {
       WriteFileBytes(path, damaged);
       SCOPED_TRACE("seed " + std::to_string(seed - 1));
       for (const auto &form : kForms) {
@@ -131,7 +88,7 @@ TEST(Damage, ASmallNotebookCutAtEveryRecordBoundary) {
   options.graphs = 1;
   const Bytes small = qpwb::MakeRandomNotebook(9, options).bytes;
   const std::string path = MakeTempDir() + "/cut.qpw";
-  for (const size_t cut : RecordStarts(small)) {
+  for (const size_t cut : qpwb::RecordStarts(small)) {
     WriteFileBytes(path, Bytes(small.begin(), small.begin() + static_cast<std::ptrdiff_t>(cut)));
     SCOPED_TRACE("cut at " + std::to_string(cut));
     for (const auto &form : kForms) {

@@ -114,11 +114,13 @@ TEST(Resume, CheckResumePassesOnTheSampleAndRandomNotebooks) {
 }
 
 TEST(Resume, SavesAtBreaksAllOverTheNotebook) {
-  // 179 breaks in the sample: 64 spread over all of them and the section breaks.
+  // 179 breaks in the sample: 64 spread over all of them and the section
+  // breaks, each restored into the same block, 16 of them into a new one.
   ProgramRun run = RunQpwview({"--check-resume", kSample});
   EXPECT_EQ(run.out, "check-resume: " + kSample +
-                         ": 69 positions saved (of 179 breaks), 138 restores into the same and a "
-                         "new block, each identical to the straight read (878 calls)\n");
+                         ": 69 positions saved (of 179 breaks), 85 restores into the same and a "
+                         "new block, each identical to the straight read for up to 4096 calls "
+                         "(of 878)\n");
 }
 
 TEST(Resume, PausedOutputEqualsStraightOutput) {
