@@ -224,6 +224,7 @@ bool RunOnFile(const FilterApi &api, const std::string &path, uint32_t fileId,
   }
   SessionOptions bounded = options;
   bounded.fileSize = FdFileSize(file);
+  ShowWithinPositions(bounded.fileSize, &file);
   *result = RunSession(api, &file.host, fileId, bounded);
   CloseFdFile(&file);
   *problem = RefusalProblem(*result, fileId);

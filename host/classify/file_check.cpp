@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -283,12 +284,23 @@ FileCheck CheckNotebookFd(int fd, CheckDepth depth) {
   if (!S_ISREG(st.st_mode)) {
     return Problem(FileProblem::kNotRegular, "not a regular file (the reader seeks in it)");
   }
-  auto b = std::make_unique<Bytes>(fd, static_cast<uint64_t>(st.st_size));
+  const auto size = static_cast<uint64_t>(st.st_size);
+  auto b = std::make_unique<Bytes>(fd, std::min(size, kMaxNotebookBytes));
   FileCheck check = Classify(*b, depth);
   if (!b->error().empty()) {
     return Problem(FileProblem::kCannotRead, b->error());
   }
+  if (size > kMaxNotebookBytes && check.problem == FileProblem::kTruncated) {
+    // Its records run on to where the reader's positions end.
+    check.cause = "truncated notebook: " + BeyondPositionsCause(size);
+    check.endCause = BeyondPositionsCause(size);
+  }
   return check;
+}
+
+std::string BeyondPositionsCause(uint64_t fileSize) {
+  return "the reader's positions go no further than byte " + std::to_string(kMaxNotebookBytes) +
+         " (the file has " + std::to_string(fileSize) + " bytes)";
 }
 
 }  // namespace qpwhost

@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "host/session/fd_file.h"
+
 namespace qpwhost {
+
+// Why a file larger than kMaxNotebookBytes ends there, for a FileCheck's
+// endCause: "the reader's positions go no further (the file has N bytes)".
+std::string BeyondPositionsCause(uint64_t fileSize);
 
 enum class FileProblem {
   kNone,

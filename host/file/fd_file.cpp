@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -33,6 +34,17 @@ int32_t Unused(HostFile *) {
 int32_t Read(HostFile *hostFile, void *dest, uint32_t wanted, uint32_t *got) {
   FdFile *file = Self(hostFile);
   uint32_t total = 0;
+  if (file->shownSize != 0) {
+    const off_t at = ::lseek(file->fd, 0, SEEK_CUR);
+    if (at < 0) {
+      *got = 0;
+      return Fail(file, "read");
+    }
+    const uint64_t left = static_cast<uint64_t>(at) < file->shownSize
+                              ? file->shownSize - static_cast<uint64_t>(at)
+                              : 0;
+    wanted = static_cast<uint32_t>(std::min<uint64_t>(wanted, left));
+  }
   while (total < wanted) {
     const ssize_t n = ::read(file->fd, static_cast<uint8_t *>(dest) + total, wanted - total);
     if (n < 0 && errno == EINTR) {
@@ -64,6 +76,15 @@ int32_t Seek(HostFile *hostFile, uint32_t mode, int32_t offset) {
   if (mode > 2) {
     errno = EINVAL;
     return Fail(file, "seek");
+  }
+  if (whence == SEEK_END && file->shownSize != 0) {
+    // From the end of what the library is shown.
+    const int64_t at = static_cast<int64_t>(file->shownSize) + offset;
+    if (at < 0) {
+      errno = EINVAL;
+      return Fail(file, "seek");
+    }
+    return ::lseek(file->fd, static_cast<off_t>(at), SEEK_SET) < 0 ? Fail(file, "seek") : 0;
   }
   if (::lseek(file->fd, static_cast<off_t>(offset), whence) < 0) {
     return Fail(file, "seek");
@@ -118,6 +139,11 @@ void CloseFdFile(FdFile *file) {
     ::close(file->fd);
     file->fd = -1;
   }
+}
+
+void ShowWithinPositions(uint64_t size, FdFile *file) {
+  file->shownSize = size > kMaxNotebookBytes ? kMaxNotebookBytes : 0;
+  file->expectedSize = std::min(size, kMaxNotebookBytes);
 }
 
 FileStamp StampOfFd(int fd) {

@@ -9,6 +9,13 @@
 
 namespace qpwhost {
 
+// The bytes of a file the library is shown: its positions are 32-bit seek
+// offsets, which fail from 2 GiB on (and wrap past 4 GiB), and within 16 MiB
+// of 2 GiB its reading looks past where they can go (a record's length, a
+// page) and goes round. A larger file is read up to here, and ends there as a
+// notebook cut short.
+constexpr uint64_t kMaxNotebookBytes = 0x7F000000;
+
 // `host` comes first so that the library's HostFile pointer is this object.
 struct FdFile {
   HostFile host;
@@ -20,6 +27,10 @@ struct FdFile {
   uint64_t expectedSize;
   bool cut;
   uint64_t cutAt;  // the position where that read ended
+  // The bytes the library is shown, when the file is larger than it can
+  // address (kMaxNotebookBytes); 0 when it is shown the file whole. Reads
+  // end there, and the end of the file is taken to be there.
+  uint64_t shownSize;
 };
 
 // What tells a file that changed from the one that was there: its size and
@@ -38,6 +49,11 @@ struct FileStamp {
 
 // The stamp of the file open on `fd` (known false when it cannot be told).
 FileStamp StampOfFd(int fd);
+
+// Shows the library a file of `size` bytes within the positions it can
+// address, and expects to read that much of it (FdFile::shownSize and
+// expectedSize).
+void ShowWithinPositions(uint64_t size, FdFile *file);
 
 // Opens `path` read-only into *file. On failure returns false, leaves
 // file->fd at -1 and stores "<path>: <cause>" in *error.

@@ -196,7 +196,7 @@ ReadResult ReadChecked(const FilterApi &api, const Source &source, const ReadOpt
     if (file.fd >= 0) {
       const FileStamp before = StampOfFd(file.fd);
       r.bytes = before.size;
-      file.expectedSize = before.size;
+      ShowWithinPositions(before.size, &file);
       r.outcome = ReadHost(api, &file.host, options, r, writers);
       readError = FdFileError(file);
       changed = ChangeWhileRead(file, before, StampOfFd(file.fd));
