@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "host/session/fd_file.h"
-
 namespace qpwhost {
+
+// The bytes of a file the library is shown: its positions are 32-bit seek
+// offsets, which fail from 2 GiB on (and wrap past 4 GiB), and within 16 MiB
+// of 2 GiB its reading looks past where they can go (a record's length, a
+// page) and goes round. A larger file is read up to here, and ends there as a
+// notebook cut short.
+constexpr uint64_t kMaxNotebookBytes = 0x7F000000;
 
 // Why a file larger than kMaxNotebookBytes ends there, for a FileCheck's
 // endCause: "the reader's positions go no further (the file has N bytes)".

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "host/classify/file_check.h"
+
 namespace qpwhost {
 namespace {
 

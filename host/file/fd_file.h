@@ -9,13 +9,6 @@
 
 namespace qpwhost {
 
-// The bytes of a file the library is shown: its positions are 32-bit seek
-// offsets, which fail from 2 GiB on (and wrap past 4 GiB), and within 16 MiB
-// of 2 GiB its reading looks past where they can go (a record's length, a
-// page) and goes round. A larger file is read up to here, and ends there as a
-// notebook cut short.
-constexpr uint64_t kMaxNotebookBytes = 0x7F000000;
-
 // `host` comes first so that the library's HostFile pointer is this object.
 struct FdFile {
   HostFile host;
@@ -51,8 +44,8 @@ struct FileStamp {
 FileStamp StampOfFd(int fd);
 
 // Shows the library a file of `size` bytes within the positions it can
-// address, and expects to read that much of it (FdFile::shownSize and
-// expectedSize).
+// address (kMaxNotebookBytes, file_check.h), and expects to read that much of
+// it (FdFile::shownSize and expectedSize).
 void ShowWithinPositions(uint64_t size, FdFile *file);
 
 // Opens `path` read-only into *file. On failure returns false, leaves

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/classify/file_check.h"
+
 namespace qpwhost {
 namespace {
 
