@@ -42,13 +42,23 @@ bool IsPieFamily(GraphFamily family) {
   return family == GraphFamily::kPie || family == GraphFamily::kSeveralPies;
 }
 
+// A sheet's name quoted for a reference, a quote inside doubled; always
+// quoted, so that no name reads as a cell ('AB12') or a function.
+std::string QuotedSheet(const std::string &sheet) {
+  std::string quoted = "'";
+  for (const char c : sheet) {
+    quoted += c == '\'' ? "''" : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
 // The reference of one column or row of cells on `sheet`, absolute.
 std::string Reference(const std::string &sheet, uint32_t firstRow, uint32_t firstColumn,
                       uint32_t lastRow, uint32_t lastColumn) {
   auto cell = [](uint32_t column, uint32_t row) {
     return "$" + ColumnName(column) + "$" + std::to_string(row + 1);
   };
-  std::string ref = SheetReferenceName(sheet) + "!" + cell(firstColumn, firstRow);
+  std::string ref = QuotedSheet(sheet) + "!" + cell(firstColumn, firstRow);
   return firstRow == lastRow && firstColumn == lastColumn ? ref
                                                           : ref + ":" + cell(lastColumn, lastRow);
 }

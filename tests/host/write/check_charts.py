@@ -72,8 +72,6 @@ def parse_range(text):
 
 
 def sheet_ref(name):
-    if re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", name):
-        return name
     return "'" + name.replace("'", "''") + "'"
 
 
