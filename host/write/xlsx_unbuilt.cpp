@@ -10,8 +10,8 @@ std::unique_ptr<Writer> MakeXlsxWriter(std::ostream &, double, XlsxGraphs) {
       "xlsx workbooks are not available: this build has no libxlsxwriter or librsvg");
 }
 
-std::unique_ptr<Writer> MakeXlsxFileWriter(OutputFile *, double pngScale) {
-  return MakeXlsxWriter(std::cout, pngScale);
+std::unique_ptr<Writer> MakeXlsxFileWriter(OutputFile *, double pngScale, XlsxGraphs graphs) {
+  return MakeXlsxWriter(std::cout, pngScale, graphs);
 }
 
 bool XlsxBuilt() {
