@@ -146,6 +146,23 @@ TEST(TreeRun, SeveralNotebooksOnOneStream) {
     EXPECT_EQ(lines, cells.out);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 12);
   }
+  // Every stream form the same on one job or eight, byte for byte.
+  for (const Args &form : {Args{}, Args{"--format", "csv"}, Args{"--format", "json"},
+                           Args{"--format", "cells"}, Args{"--list"}}) {
+    ProgramRun runs[2];
+    for (int k = 0; k < 2; ++k) {
+      Args args = form;
+      for (const std::string &a :
+           {std::string("-r"), std::string("-j"), std::string(k == 0 ? "1" : "8"), top}) {
+        args.push_back(a);
+      }
+      runs[k] = RunQpwview(args);
+    }
+    EXPECT_EQ(runs[0].exitCode, 6);
+    EXPECT_NE(runs[0].out, "");
+    EXPECT_EQ(runs[0].out, runs[1].out) << form.size();
+    EXPECT_EQ(runs[0].err, runs[1].err) << form.size();
+  }
   // A one-file form given a folder: a file a notebook, each in the manifest.
   const std::string pages = MakeTempDir() + "/pages/";
   const std::string report = MakeTempDir() + "/report.jsonl";
