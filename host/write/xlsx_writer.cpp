@@ -6,6 +6,7 @@
 // and font attributes; each graph a worksheet holding its picture. The
 // workbook is built as a temporary file beside its destination, renamed into
 // place by the caller, or in the temporary folder and copied to a stream.
+#include <sys/statvfs.h>
 #include <xlsxwriter.h>
 
 #include <cerrno>
@@ -185,15 +186,17 @@ class XlsxWriter : public Writer {
     // The same notebook gives the same bytes: the time is the notebook's.
     properties.created = created_ > 0 ? static_cast<time_t>(created_) : 0;
     Check(workbook_set_properties(workbook_, &properties));
+    errno = 0;
     const lxw_error closed = workbook_close(workbook_);
+    const int error = errno;
     workbook_ = nullptr;
+    EndLibraryMessages(&messages_);
     if (closed != LXW_NO_ERROR) {
-      FailWith(lxw_strerror(closed));
+      FailWith(CauseOf(closed, error));
     } else if (FileSizeLimitReached()) {
       // libxlsxwriter does not check the writes of its temporary files.
       Fail(WriteFailure(file_->path(), std::strerror(EFBIG)));
     }
-    EndLibraryMessages(&messages_);
     if (copyTo_ != nullptr && failure_.empty()) {
       CopyTo(*copyTo_);
     }
@@ -253,8 +256,21 @@ class XlsxWriter : public Writer {
 
   void Check(lxw_error error) {
     if (error != LXW_NO_ERROR) {
-      FailWith(lxw_strerror(error));
+      FailWith(CauseOf(error, 0));
     }
+  }
+
+  // The cause of libxlsxwriter's error: for a file it could not make or
+  // write, the system's cause where it left one (`error`), or a full file
+  // system's; else its own words.
+  std::string CauseOf(lxw_error e, int error) const {
+    const bool file = e == LXW_ERROR_CREATING_TMPFILE || e == LXW_ERROR_CREATING_XLSX_FILE ||
+                      e == LXW_ERROR_ZIP_FILE_OPERATION;
+    struct statvfs room {};
+    if (file && error == 0 && statvfs(tmpdir_.c_str(), &room) == 0 && room.f_bavail == 0) {
+      error = ENOSPC;
+    }
+    return file && error != 0 ? std::strerror(error) : lxw_strerror(e);
   }
 
   // The workbook's failure in one line: the cause libxlsxwriter's messages
