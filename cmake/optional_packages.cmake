@@ -1,10 +1,10 @@
 # The optional writers' libraries: PNG pictures where librsvg and cairo are
 # found, the xlsx workbook (whose graphs are those pictures) where
-# libxlsxwriter is too.
+# libxlsxwriter is too (with zlib, which rewrites its worksheets).
 find_package(PkgConfig QUIET)
 if(PKG_CONFIG_FOUND)
   pkg_check_modules(QPW_RSVG QUIET IMPORTED_TARGET librsvg-2.0 cairo)
-  pkg_check_modules(QPW_XLSXWRITER QUIET IMPORTED_TARGET xlsxwriter)
+  pkg_check_modules(QPW_XLSXWRITER QUIET IMPORTED_TARGET xlsxwriter zlib)
 endif()
 if(QPW_RSVG_FOUND)
   set(QPW_HAVE_PNG ON)

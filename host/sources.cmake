@@ -71,6 +71,7 @@ set(QPW_HOST_PNG_SOURCES
 # found too.
 set(QPW_HOST_XLSX_SOURCES
     write/xlsx_charts.cpp
+    write/xlsx_exact_numbers.cpp
     write/xlsx_writer.cpp)
 
 # In their place where their libraries are not found: writers that fail,

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "host/output/output_file.h"
@@ -25,6 +26,7 @@
 #include "host/write/png_output.h"
 #include "host/write/writers.h"
 #include "host/write/xlsx_charts.h"
+#include "host/write/xlsx_exact_numbers.h"
 #include "host/write/xlsx_formats.h"
 #include "host/write/xlsx_names.h"
 #include "host/write/xlsx_text.h"
@@ -37,6 +39,8 @@ namespace {
 // The limits of a worksheet.
 constexpr uint32_t kMaxRows = 1048576;
 constexpr uint32_t kMaxColumns = 16384;
+// Whole numbers below this have at most 15 digits, which 16 digits hold.
+constexpr double kWholeDigitsHold = 1e15;
 
 uint8_t HorizontalAlignment(uint16_t alignment) {
   switch (alignment) {
@@ -196,6 +200,11 @@ class XlsxWriter : public Writer {
     } else if (FileSizeLimitReached()) {
       // libxlsxwriter does not check the writes of its temporary files.
       Fail(WriteFailure(file_->path(), std::strerror(EFBIG)));
+    } else if (!exactEntries_.empty()) {
+      if (std::string error = MakeNumbersExact(path_, exactEntries_); !error.empty()) {
+        Fail(
+            WriteFailure(file_->path(), "its numbers cannot be made exact: the workbook " + error));
+      }
     }
     if (copyTo_ != nullptr && failure_.empty()) {
       CopyTo(*copyTo_);
@@ -300,7 +309,21 @@ class XlsxWriter : public Writer {
     if (sheet == nullptr) {
       Fail(label + ": the worksheet cannot be added");
     }
+    worksheetEntry_ = WorksheetEntry(worksheets_++);
     return sheet;
+  }
+
+  // A number that libxlsxwriter's digits would not hold goes as a formula of
+  // its shortest text, made the cell's value once the workbook is closed.
+  void WriteNumber(lxw_row_t row, lxw_col_t column, double number, lxw_format *format) {
+    const bool whole = number == std::trunc(number) && std::fabs(number) < kWholeDigitsHold;
+    if (whole || SixteenDigitsHold(number)) {
+      Check(worksheet_write_number(sheet_, row, column, number, format));
+      return;
+    }
+    exactEntries_.insert(worksheetEntry_);
+    Check(worksheet_write_formula_num(sheet_, row, column, NumberFormula(number).c_str(), format,
+                                      number));
   }
 
   // The style of a cell's display fields, alignment and font attributes:
@@ -387,15 +410,15 @@ class XlsxWriter : public Writer {
       if (!ShownAsDate(serial, style.day)) {
         // The date format would show no date: the number as it stands.
         ++undated_;
-        Check(worksheet_write_number(sheet_, row, column, value, style.general));
+        WriteNumber(row, column, value, style.general);
         return;
       }
       approximated_ += style.exact ? 0 : 1;
-      Check(worksheet_write_number(sheet_, row, column, serial, style.format));
+      WriteNumber(row, column, serial, style.format);
       return;
     }
     approximated_ += style.exact ? 0 : 1;
-    Check(worksheet_write_number(sheet_, row, column, value, style.format));
+    WriteNumber(row, column, value, style.format);
   }
 
   OutputFile *file_;
@@ -416,8 +439,11 @@ class XlsxWriter : public Writer {
   std::map<FieldsKey, Style> styles_;
   std::map<std::tuple<std::string, uint16_t, uint16_t>, lxw_format *> formats_;
   size_t approximated_ = 0;
-  size_t undated_ = 0;  // date cells written as numbers
-  std::string cuts_;    // a line for each cut text
+  unsigned worksheets_ = 0;             // worksheets added
+  std::string worksheetEntry_;          // the zip entry of the last one
+  std::set<std::string> exactEntries_;  // those with numbers made exact at the end
+  size_t undated_ = 0;                  // date cells written as numbers
+  std::string cuts_;                    // a line for each cut text
   std::string failure_;
 };
 

@@ -144,8 +144,7 @@ def check_number(where, cell, expected, origin):
         return
     if isinstance(actual, bool) or not isinstance(actual, (int, float)):
         problem(where, f"{actual!r} is no number")
-    elif abs(actual - value) > abs(value) * 4e-16:
-        # libxlsxwriter writes numbers with 16 significant digits.
+    elif actual != value:
         problem(where, f"value {actual!r}, expected {value!r}")
 
 

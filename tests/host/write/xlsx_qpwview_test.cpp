@@ -121,7 +121,7 @@ TEST(XlsxQpwview, ValuesKeptCellForCell) {
   qpwb::Sheet numbers{0, "\xC4pfel", {}};
   const double kNumbers[] = {0.1 + 0.2,
                              1.0 / 3,
-                             1e300,
+                             std::numeric_limits<double>::max(),
                              std::numeric_limits<double>::denorm_min(),
                              -2.2250738585072014e-308,
                              123456789.12345678};
