@@ -40,6 +40,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--no-farm", action="store_true", help="the peaks in the process only")
     args = parser.parse_args()
     python_dir = os.path.abspath(os.path.join(args.build, "python"))
     sys.path[:0] = [python_dir]
@@ -64,7 +65,7 @@ def main():
             via_csv = (f"sh -c '{qpwview} --format csv {path} > {csv} && {sys.executable} -c "
                        f"\"import pandas; pandas.read_csv(\\\"{csv}\\\")\"'")
             imported = f"{sys.executable} -c \"import pandas, qpwfilter\""
-            for a, b in ((read, via_csv), (imported, None)):
+            for a, b in () if args.no_farm else ((read, via_csv), (imported, None)):
                 command = ["farm-bench", "-n", str(args.runs), "--timeout", "600"]
                 if b:
                     command += ["--vs", b]
@@ -72,10 +73,12 @@ def main():
                 print("$", " ".join(command), flush=True)
                 subprocess.run(command, env=env, check=False)
             for values in ("raw", "shown"):
-                script = ("import resource, sys, qpwfilter; "
-                          "base = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss; "
+                script = ("import re, sys, qpwfilter; "
+                          "hwm = lambda: int(re.search(r'VmHWM:\\s+(\\d+)', "
+                          "open('/proc/self/status').read()).group(1)); "
+                          "base = hwm(); "
                           "f = qpwfilter.read_notebook(sys.argv[1], sheet_name=0, values=sys.argv[2]); "
-                          "peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss; "
+                          "peak = hwm(); "
                           "deep = f.memory_usage(deep=True).sum() // 1024; "
                           "print(f'values={sys.argv[2]}: import {base} KiB, peak {peak} KiB, "
                           "frame {deep} KiB, (peak - import) / frame {(peak - base) / deep:.2f}')")

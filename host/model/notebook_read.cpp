@@ -103,6 +103,7 @@ ReadOutcome ReadNotebook(const FilterApi &api, HostFile *file, const ReadRequest
   options.pauseEvery = request.pauseEvery;
   options.fileSize = request.fileSize;
   options.maxCells = request.maxCells;
+  options.stop = request.stop;
   options.observer = [&](const HostCall &call) { ApplyCall(call, Fed(&model, &twoPass)); };
   // Writers that see no calls take a sheet's cells and breaks without them.
   Feed feed{&model, &twoPass};

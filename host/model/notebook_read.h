@@ -4,6 +4,7 @@
 // own save and restore (measured, then written), never copied.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct ReadRequest {
   // (SessionOptions::maxCells); 0 for all.
   uint64_t maxCells = 0;
   std::string codePage = kDefaultCodePage;  // of the notebook's text, as iconv names it
+  // Set by another thread to stop the reading (SessionOptions::stop); none when null.
+  const std::atomic<bool> *stop = nullptr;
 };
 
 // What a reading delivered, and how it ended.

@@ -125,6 +125,10 @@ void ReadSections(Session &session) {
       result.cellLimit = true;
       return;
     }
+    if (options.stop != nullptr && options.stop->load(std::memory_order_relaxed)) {
+      result.stopped = true;
+      return;
+    }
     if (AllocationFailures() != session.allocationFailuresBefore) {
       result.outOfMemory = true;
       return;

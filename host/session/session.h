@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -70,6 +71,9 @@ struct SessionOptions {
   // A fixed bound on PxStreamRead calls from the open or the last restore,
   // besides the derived one; 0 for none.
   uint64_t maxReads = 0;
+  // Set (by another thread) when the host wants no more: reading stops after
+  // the read in progress, and the notebook is closed as ever.
+  const std::atomic<bool> *stop = nullptr;
 };
 
 struct SectionResult {
@@ -91,6 +95,7 @@ struct SessionResult {
   uint64_t userValueFaults = 0;  // routine calls with foreign user values
   bool outOfMemory = false;      // a routine call failed to allocate; reading stopped
   bool cellLimit = false;        // maxCells was reached; reading stopped
+  bool stopped = false;          // the host's stop flag was set; reading stopped
   // A PxStreamSection returned a negative status: reading stopped there,
   // with no PxStreamRead of the section.
   bool sectionFailed = false;

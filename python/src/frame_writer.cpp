@@ -368,6 +368,9 @@ void FrameWriter::EndSheet(const qpwhost::SheetInfo &s) {
     return;
   }
   keeping_ = false;
+  if (control_->stop && !control_->writerStopped) {
+    return;  // stopped from outside: nothing is wanted of it
+  }
   if (!Finish(&current_)) {
     OutOfMemory(s, static_cast<uint32_t>(options_.firstRow + current_.firstSlot + current_.rows));
     return;

@@ -20,6 +20,11 @@ const qpwhost::FilterApi &LinkedApi() {
   return api;
 }
 
+// A read of the library returns after this many cells at most, so that a
+// stop asked for is seen between two reads within milliseconds (one read may
+// otherwise take a whole sheet, failed reads of the file and all).
+constexpr uint32_t kCellsPerRead = 1 << 16;
+
 std::string BaseName(const std::string &path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -65,6 +70,8 @@ FileRead ReadNotebookFile(const NotebookFile &file, const ReadSetup &setup,
   request.lastColumn = setup.lastColumn;
   request.fileSize = file.size;
   request.codePage = setup.codePage;
+  request.stop = &control->stop;
+  request.pauseEvery = kCellsPerRead;
   qpwhost::NotebookInfo info;
   info.title = BaseName(file.name);
   qpwhost::ReadOutcome outcome;

@@ -82,11 +82,14 @@ print("closed")
 
 def test_the_memory_of_a_read_is_near_its_frames(grid):
     child = python("""
-import resource, sys, pandas, qpwfilter
+import re, sys, pandas, qpwfilter
+def hwm():  # the peak resident KiB of this process (ru_maxrss would be the parent's too)
+    with open("/proc/self/status") as f:
+        return int(re.search(r"VmHWM:\s+(\d+)", f.read()).group(1))
 values = sys.argv[2]
-base = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+base = hwm()
 frame = qpwfilter.read_notebook(sys.argv[1], sheet_name=0, values=values)
-peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+peak = hwm()
 print(base, peak, frame.memory_usage(deep=True).sum() // 1024)
 """, grid, "raw")
     out, err = child.communicate(timeout=120)
@@ -95,3 +98,19 @@ print(base, peak, frame.memory_usage(deep=True).sum() // 1024)
     assert frame > 8 * 65535 * 16 // 1024  # the numbers, and the index
     # bench/python_memory.py measures it; here only loosely.
     assert peak - base <= 3 * frame, (base, peak, frame)
+
+
+def test_running_out_of_memory_names_the_file(grid):
+    child = python("""
+import re, resource, sys, pandas, qpwfilter
+with open("/proc/self/status") as f:
+    size = int(re.search(r"VmSize:\\s+(\\d+)", f.read()).group(1)) * 1024
+resource.setrlimit(resource.RLIMIT_AS, (size + 4 * 2**20, resource.RLIM_INFINITY))
+try:
+    qpwfilter.read_notebook(sys.argv[1])
+except MemoryError as e:
+    print(e)
+""", grid)
+    out, err = child.communicate(timeout=120)
+    assert (child.returncode, err) == (0, "")
+    assert out.startswith(f"{grid}: out of memory reading "), out

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -299,6 +300,20 @@ TEST(Session, StopsAfterTheCellsAskedFor) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "{\"fn\":\"EmitBreak\",\"kind\":4,\"ret\":0}"),
             6);
   EXPECT_EQ(lines.back(), "{\"fn\":\"EmitBreak\",\"kind\":4,\"ret\":1}");
+}
+
+TEST(Session, StopsAfterTheReadInProgressOnceTheStopFlagIsSet) {
+  const FilterApi api = FakeApi({5, 5});
+  Lines lines;
+  std::atomic<bool> stop{false};
+  SessionOptions options;
+  options.pauseEvery = 2;
+  options.stop = &stop;
+  options.onRead = [&stop](Session &) { stop = true; };
+  const SessionResult r = RunFake(api, options, &lines);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_FALSE(r.completed);
+  EXPECT_EQ(r.reads, 2u);  // the flag is set after the first, seen after the second
 }
 
 TEST(Session, HookRestoresASavedPosition) {
