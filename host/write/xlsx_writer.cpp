@@ -201,9 +201,8 @@ class XlsxWriter : public Writer {
       // libxlsxwriter does not check the writes of its temporary files.
       Fail(WriteFailure(file_->path(), std::strerror(EFBIG)));
     } else if (!exactEntries_.empty()) {
-      if (std::string error = MakeNumbersExact(path_, exactEntries_); !error.empty()) {
-        Fail(
-            WriteFailure(file_->path(), "its numbers cannot be made exact: the workbook " + error));
+      if (std::string why = MakeNumbersExact(path_, exactEntries_); !why.empty()) {
+        Fail(WriteFailure(file_->path(), "its numbers cannot be made exact: the workbook " + why));
       }
     }
     if (copyTo_ != nullptr && failure_.empty()) {
