@@ -73,9 +73,7 @@ def convert_part(part, parts, roots, output, qpwview):
     stderr)."""
     with tempfile.TemporaryDirectory() as scratch:
         report = os.path.join(scratch, "part.jsonl")
-        # The notes on what the walk passed over come once, from the first part.
-        quiet = [] if part == 1 else ["--quiet"]
-        run = subprocess.run([qpwview, "-r", "-j", "1", *quiet, "--format", "csv", "--output",
+        run = subprocess.run([qpwview, "-r", "-j", "1", "--format", "csv", "--output",
                               output, "--part", f"{part}/{parts}", "--report", report, "--",
                               *roots], capture_output=True, check=False)
         if run.returncode not in (0, 2, 3, 6) or not os.path.exists(report):
@@ -120,8 +118,13 @@ def convert_tree(roots, output, qpwview="qpwview", parts=None):
     os.makedirs(output, exist_ok=True)
     bag = dask.bag.from_sequence(range(1, parts + 1), npartitions=parts)
     done = sorted(bag.map(convert_part, parts, list(roots), output, qpwview).compute())
+    # Each part says what the walk passed over: every line once.
+    said = set()
     for _, _, stderr in done:
-        sys.stderr.write(stderr.decode(errors="replace"))
+        for line in stderr.decode(errors="replace").splitlines(keepends=True):
+            if line not in said:
+                said.add(line)
+                sys.stderr.write(line)
     # Notebook i of the run is line i // parts of part i % parts + 1.
     lines = []
     for i in range(sum(len(part_lines) for _, part_lines, _ in done)):

@@ -56,6 +56,7 @@ def test_a_tree_as_qpwview_converts_it(client, build, tmp_path, capfd):
     cut = build.random_notebook(5)
     (tree / "1991" / "cut.qpw").write_bytes(cut[:len(cut) * 2 // 3])
     (tree / "notes.txt").write_text("no notebook\n")
+    os.symlink("1990/sales.qpw", tree / "link.qpw")
     serial = tmp_path / "serial" / "out"
     run = subprocess.run([QPWVIEW, "-r", "-j", "1", "--format", "csv", "--output", str(serial),
                           str(tree)], capture_output=True, check=False)
@@ -79,3 +80,4 @@ def test_a_tree_as_qpwview_converts_it(client, build, tmp_path, capfd):
     err = capfd.readouterr().err
     assert err.count(str(tree / "1991" / "cut.qpw") + ": incomplete: ") == 1
     assert err.count(str(tree / "notes.txt") + ": not a notebook") == 1
+    assert err.count(str(tree / "link.qpw") + ": a symbolic link, not followed") == 1
