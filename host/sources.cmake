@@ -86,6 +86,7 @@ set(QPW_CLI_SOURCES
     cli/address_space.cpp
     cli/job_runner.cpp
     cli/manifest.cpp
+    cli/manifest_files.cpp
     cli/named_json.cpp
     cli/options.cpp
     cli/output_checks.cpp

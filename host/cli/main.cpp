@@ -2,7 +2,6 @@
 // library, loaded with dlopen, as text, CSV, JSON or HTML; lists their
 // sections; traces its calls; checks that its reading resumes from saved
 // positions. Several notebooks are read in turn, standard input as "-".
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,11 +23,11 @@
 #include "host/cli/address_space.h"
 #include "host/cli/job_runner.h"
 #include "host/cli/manifest.h"
+#include "host/cli/manifest_files.h"
 #include "host/cli/named_json.h"
 #include "host/cli/options.h"
 #include "host/cli/output_checks.h"
 #include "host/cli/output_layout.h"
-#include "host/cli/sha256.h"
 #include "host/cli/spill_buffer.h"
 #include "host/cli/standard_input.h"
 #include "host/cli/tree_walk.h"
@@ -597,83 +596,18 @@ int ViewOne(const Options &o, Input *in, const FilterApi &api, bool several, con
   return code;
 }
 
-// Every regular file below `folder`, sorted, its path as `shown` and the
-// path below.
-void ListFiles(const std::string &folder, const std::string &shown,
-               std::vector<std::string> *files) {
-  DIR *dir = opendir(folder.c_str());
-  if (dir == nullptr) {
-    return;
-  }
-  std::vector<std::string> names;
-  while (const dirent *entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    // Left out: what a run still writing has in the folder (.NAME.qpwview-XXXXXX).
-    if (name != "." && name != ".." && name.find(".qpwview-") == std::string::npos) {
-      names.push_back(name);
-    }
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
-  for (const std::string &name : names) {
-    struct stat info {};
-    const std::string path = folder + "/" + name;
-    if (lstat(path.c_str(), &info) != 0) {
-      continue;
-    }
-    if (S_ISDIR(info.st_mode)) {
-      ListFiles(path, shown + "/" + name, files);
-    } else if (S_ISREG(info.st_mode)) {
-      files->push_back(shown + "/" + name);
-    }
-  }
-}
-
 // The files a notebook's reading wrote, with their sizes and digests.
 void AccountOutputs(const Options &o, const Input &in, ManifestEntry *e) {
-  std::vector<std::string> files;
   if (!o.outputDir.empty()) {
-    ListFiles(o.outputDir + "/" + in.folder, o.outputDir + "/" + in.folder, &files);
+    AddFolderOutputs(o.outputDir + "/" + in.folder, &e->outputs);
   }
   for (const FormOutput &output : o.outputs) {
     if (output.form->place == FormPlace::kFolder) {
-      const std::string dir = output.path + "/" + in.folder;
-      ListFiles(dir, dir, &files);
+      AddFolderOutputs(output.path + "/" + in.folder, &e->outputs);
     } else if (output.path != "-") {
-      files.push_back(FileFormFolder(output) ? FileFormPath(output, in) : output.path);
+      AddFileOutput(FileFormFolder(output) ? FileFormPath(output, in) : output.path, &e->outputs);
     }
   }
-  for (const std::string &path : files) {
-    ManifestOutput out;
-    out.path = path;
-    std::string error;
-    if (Sha256OfFile(path, &out.sha256, &out.size, &error)) {
-      e->outputs.push_back(out);
-    }
-  }
-}
-
-// The digest and size of the notebook's file, for the manifest.
-void AccountInput(const Input &in, ManifestEntry *e) {
-  std::string error;
-  const std::string path = in.fd >= 0 ? "/dev/fd/" + std::to_string(in.fd) : in.name;
-  if (!Sha256OfFile(path, &e->sha256, &e->size, &error)) {
-    e->sha256.clear();
-    struct stat info {};
-    e->size = stat(path.c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
-  }
-}
-
-// The manifest, written whole at the end of the run: every line in input
-// order, then the totals.
-std::string WriteManifest(const std::string &path, const std::vector<Input> &inputs,
-                          const ManifestTotals &totals) {
-  OutputFile file(path);
-  for (const Input &in : inputs) {
-    file.stream() << ManifestLine(in.entry);
-  }
-  file.stream() << TotalsLine(totals);
-  return file.Commit();
 }
 
 // The inputs of the run, each with its folder in the output layout.
@@ -803,7 +737,7 @@ int View(Options o) {
         err.flush();
       }
       if (manifest) {
-        AccountInput(in, &in.entry);
+        DigestInput(in.fd >= 0 ? "/dev/fd/" + std::to_string(in.fd) : in.name, &in.entry);
         AccountOutputs(o, in, &in.entry);
         in.entry.folder = o.outputDir.empty() && o.outputs.empty() ? std::string() : in.folder;
         in.entry.exitCode = in.code;
@@ -839,10 +773,10 @@ int View(Options o) {
   }
   if (manifest && worst != kExitLibrary) {
     totals.exitCode = worst;
-    std::vector<Input> accounted;
+    std::vector<const ManifestEntry *> accounted;
     for (size_t i = 0; i < inputs.size(); ++i) {
       if (o.partCount == 0 || i % o.partCount == o.part - 1) {
-        accounted.push_back(std::move(inputs[i]));
+        accounted.push_back(&inputs[i].entry);
       }
     }
     std::vector<std::string> paths;
