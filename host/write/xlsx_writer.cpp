@@ -269,12 +269,15 @@ class XlsxWriter : public Writer {
   }
 
   // The cause of libxlsxwriter's error: for a file it could not make or
-  // write, the system's cause where it left one (`error`), or a full file
-  // system's; else its own words.
+  // write, the system's cause where it left one (`error`), a file size
+  // limit's or a full file system's; else its own words.
   std::string CauseOf(lxw_error e, int error) const {
     const bool file = e == LXW_ERROR_CREATING_TMPFILE || e == LXW_ERROR_CREATING_XLSX_FILE ||
                       e == LXW_ERROR_ZIP_FILE_OPERATION;
     struct statvfs room {};
+    if (file && error == 0 && FileSizeLimitReached()) {
+      error = EFBIG;
+    }
     if (file && error == 0 && statvfs(tmpdir_.c_str(), &room) == 0 && room.f_bavail == 0) {
       error = ENOSPC;
     }

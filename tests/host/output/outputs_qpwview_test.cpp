@@ -365,6 +365,36 @@ TEST(ReadOnlyFolder, EveryFileThatCannotBeMadeFailsTheRun) {
   }
 }
 
+// A notebook's folder holds what its last conversion wrote, nothing of an
+// earlier, larger one.
+TEST(Folders, AnEarlierConversionIsReplacedAsAWhole) {
+  const std::string dir = MakeTempDir();
+  for (const char *earlier : {"/csv/sample/sheet-09.csv", "/csv/sample/sections.csv",
+                              "/svg/sample/graph-09.svg", "/svg/sample/graph-01.svg"}) {
+    std::filesystem::create_directories(std::filesystem::path(dir + earlier).parent_path());
+    Put(dir + earlier, "earlier");
+  }
+  ProgramRun run = RunQpwview(
+      {"--quiet", "--format", "csv", "--output", dir + "/csv", "--svg", dir + "/svg", kSample});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto names = [](const std::string &folder) {
+    std::vector<std::string> found;
+    for (const auto &e : std::filesystem::directory_iterator(folder)) {
+      found.push_back(e.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  EXPECT_EQ(names(dir + "/csv/sample"),
+            (std::vector<std::string>{"sections.csv", "sheet-01.csv", "sheet-02.csv",
+                                      "sheet-03.csv", "sheet-04.csv"}));
+  EXPECT_EQ(names(dir + "/svg/sample"),
+            (std::vector<std::string>{"graph-01.svg", "graph-02.svg", "graph-03.svg",
+                                      "graph-04.svg", "graph-05.svg"}));
+  EXPECT_NE(ReadFileText(dir + "/svg/sample/graph-01.svg"), "earlier");
+  EXPECT_EQ(names(dir + "/csv"), (std::vector<std::string>{"manifest.jsonl", "sample"}));
+}
+
 TEST(Reproducible, TwoConversionsGiveTheSameBytes) {
   const std::string dir = MakeTempDir();
   const std::string nb = dir + "/nb.qpw";
