@@ -8,7 +8,9 @@ per second and the speed-up over one thread.
 builder (_qpwbuilder), which writes the notebooks: seeded random notebooks of
 up to 4 sheets, 12 columns and --rows rows.
 
-The threads take the notebooks --batch at a time; the Dask workers (warmed
+The threads take the notebooks --batch at a time, each calling read_notebook;
+read_notebooks(paths, threads=N) reads them on threads of its own and makes
+the frames in the calling thread; the Dask workers (warmed
 by a first run) take workers * 4 parts of the list, each part one task that
 sums its frames' sizes on the worker, so only the sums travel.
 """
@@ -79,6 +81,17 @@ def main():
             single = seconds if single is None else single
             print(f"{f'{threads} threads':<24}{seconds:9.2f}{len(paths) / seconds:13.0f}"
                   f"{single / seconds:10.2f}")
+
+        import qpwfilter
+        for threads in (int(t) for t in args.threads.split(",")):
+            def read_many():
+                return sum(frame.size for _path, frames in
+                           qpwfilter.read_notebooks(paths, threads=threads)
+                           for frame in frames.values())
+            seconds, counted = best_of(args.runs, read_many)
+            assert counted == cells
+            print(f"{f'read_notebooks, {threads}':<24}{seconds:9.2f}"
+                  f"{len(paths) / seconds:13.0f}{single / seconds:10.2f}")
 
         from dask.distributed import Client, LocalCluster
         for workers in (int(w) for w in args.workers.split(",") if w):
