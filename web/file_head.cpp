@@ -17,12 +17,15 @@ extern "C" {
 // is that short) may be a notebook the reader knows; else sends the kRefused
 // line qpwview writes for it and returns 0.
 EMSCRIPTEN_KEEPALIVE int qpw_check_head(const uint8_t *head, size_t size, const char *name) {
-  const qpwhost::FileCheck check = qpwhost::CheckNotebookBytes(
-      std::vector<uint8_t>(head, head + size), qpwhost::CheckDepth::kHead);
-  if (qpwhost::Readable(check)) {
+  const std::vector<uint8_t> bytes(head, head + size);
+  qpwhost::ReadOptions options;
+  options.checkBeside = true;  // the head only: the records are checked with the whole file
+  const qpwhost::ReadResult checked =
+      qpwhost::CheckSource(qpwhost::Source::Bytes(bytes, name), options);
+  if (checked.status == qpwhost::ReadStatus::kComplete) {
     return 1;
   }
-  qpwweb::Send(qpwweb::Event::kRefused, std::string(name) + ": " + check.cause);
+  qpwweb::Send(qpwweb::Event::kRefused, checked.message);
   return 0;
 }
 

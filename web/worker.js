@@ -33,7 +33,7 @@ if (typeof document === 'undefined' && typeof importScripts === 'function') {
     // The module's end after an abort or an exception: it is not called again.
     function broke(name, error) {
       broken = String(error && error.message || error);
-      const memory = /memory|alloc|Cannot enlarge/i.test(broken);
+      const memory = /memory|alloc|OOM|Cannot enlarge/i.test(broken);
       fail(name + ': ' + (memory
         ? 'the page ran out of memory reading it; close other tabs and open it again, or convert it with qpwview'
         : 'the reader stopped (' + broken + '); reload the page and open it again, or convert it with qpwview'));

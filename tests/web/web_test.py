@@ -214,6 +214,11 @@ class PageTest(unittest.TestCase):
         os.makedirs(cls.downloads)
         subprocess.run([os.path.join(ARGS.build, "web_fixtures"), cls.notebooks], check=True)
         shutil.copy(os.path.join(ARGS.build, "sample.qpw"), cls.notebooks)
+        # Files that end before a notebook's head, or hold a container.
+        for name, data in (("empty.qpw", b""), ("short.qpw", bytes([0, 0, 2])),
+                           ("container.qpw", bytes([0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1]) * 64)):
+            with open(os.path.join(cls.notebooks, name), "wb") as f:
+                f.write(data)
         # 3 GB that take no room: zeros, and a notebook's head before them.
         for name, head in (("huge.bin", b""), ("huge.qpw", bytes([0, 0, 2, 0, 0x01, 0x10]))):
             with open(os.path.join(cls.notebooks, name), "wb") as f:
@@ -429,9 +434,9 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.qpwview("damaged.qpw").returncode, 6)
 
     def test_refused_files_get_qpwview_message(self):
-        for name in ("not-a-notebook.qpw", "later-version.qpw"):
+        for name in ("not-a-notebook.qpw", "later-version.qpw", "empty.qpw", "short.qpw", "container.qpw"):
             result = self.qpwview(name)
-            self.assertEqual(result.returncode, 2)
+            self.assertEqual(result.returncode, 2, name)
             self.open(name, expect="refused")
             self.assertEqual("qpwview: " + self.text("message") + "\n", result.stderr.decode())
             self.assertEqual(self.tabs(), [])
