@@ -189,6 +189,7 @@ std::string OutputFolder::Commit() {
   const bool earlier = lstat(path_.c_str(), &info) == 0;
   // Swapped, the earlier folder is where the new one was built.
   bool swapped = false;
+#ifdef RENAME_EXCHANGE  // a C library without it (the page's) moves the earlier folder aside
   if (earlier) {
     swapped = renameat2(AT_FDCWD, building_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) == 0;
     if (!swapped && errno != EINVAL && errno != ENOSYS) {
@@ -197,6 +198,7 @@ std::string OutputFolder::Commit() {
       return failure_;
     }
   }
+#endif
   // Without an exchange: the earlier folder moved aside, then the new one in
   // its place, the earlier one back if that fails.
   std::string earlierNow = building_;
