@@ -638,6 +638,7 @@ class PageTest(unittest.TestCase):
                 ("huge.bin", self.qpwview("huge.bin").stderr.decode()[len("qpwview: "):-1]),
                 ("huge.qpw", "huge.qpw: a notebook of 3072 MB is more than this page can hold (1024 MB); "
                              "convert it with qpwview instead")):
+            self.open("not-a-notebook.qpw", expect="refused")  # a worker started as for any file
             before = proportional_memory(browser)
             self.open(name, expect="refused")
             self.assertEqual(self.text("message"), message)
