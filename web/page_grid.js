@@ -199,6 +199,29 @@ if (typeof document !== 'undefined') {
         return div;
       }
 
+      // The selected columns of row r, or null where it is not selected.
+      function selected(r) {
+        if (r < Math.min(v.row, v.anchorRow) || r > Math.max(v.row, v.anchorRow)) {
+          return null;
+        }
+        return { left: Math.min(v.column, v.anchorColumn), right: Math.max(v.column, v.anchorColumn) };
+      }
+
+      // The selected cells of the rows built, for the screen reader.
+      function markSelected() {
+        built.rows.forEach(function (row, r) {
+          const picked = selected(r);
+          for (let cell = row.firstElementChild; cell; cell = cell.nextElementSibling) {
+            const i = Number(cell.getAttribute('aria-colindex')) - 2;
+            if (i >= 0 && picked && i >= picked.left && i <= picked.right) {
+              cell.setAttribute('aria-selected', 'true');
+            } else {
+              cell.removeAttribute('aria-selected');
+            }
+          }
+        });
+      }
+
       function rowElement(r, c0, c1) {
         const row = element('div', 'row');
         row.setAttribute('role', 'row');
@@ -217,9 +240,14 @@ if (typeof document !== 'undefined') {
         let k = c1;
         while (k < cells.length && blank(cells, k)) ++k;
         if (k < cells.length && P.isLabel(cells[k])) to = k + 1;
+        const picked = selected(r);
         for (let i = from; i < to; ++i) {
           if (cells[i]) {
-            row.appendChild(cellElement(cells, i));
+            const cell = cellElement(cells, i);
+            if (picked && i >= picked.left && i <= picked.right) {
+              cell.setAttribute('aria-selected', 'true');
+            }
+            row.appendChild(cell);
           }
         }
         return row;
@@ -275,6 +303,7 @@ if (typeof document !== 'undefined') {
           cell.setAttribute('aria-colindex', String(c + 2));
           cell.style.left = rowHead + lefts[c] + 'px';
           cell.style.width = lefts[c + 1] - lefts[c] + 'px';
+          cell.setAttribute('aria-selected', 'true');
           row.appendChild(cell);
         }
         cell.id = 'cursor-cell';
@@ -366,6 +395,7 @@ if (typeof document !== 'undefined') {
         layout();
         scrollIntoView(v.row, v.column);
         render();
+        markSelected();
         hooks.cursor(sheet);
       }
 

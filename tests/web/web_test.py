@@ -508,6 +508,10 @@ class PageTest(unittest.TestCase):
         self.driver.find_element(By.CSS_SELECTOR, "#view .grid").click()
         self.click_cell(3, 1, shift=True)
         self.keys((Keys.CONTROL, "c"))
+        picked = self.driver.execute_script("""
+            return [...document.querySelectorAll('#view .grid [aria-selected=true]')].map(c =>
+              [c.parentElement.getAttribute('aria-rowindex') - 2, c.getAttribute('aria-colindex') - 2]);""")
+        self.assertEqual(sorted(picked), [[r, c] for r in (2, 3) for c in (0, 1)])
         shown = "\n".join("\t".join((r[c] or {}).get("shown", "") if c < len(r) else "" for c in (0, 1))
                           for r in rows[2:4])
         csv_rows = list(csv.reader(io.StringIO(
