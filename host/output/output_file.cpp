@@ -109,6 +109,9 @@ FdOutputBuffer::int_type FdOutputBuffer::overflow(int_type c) {
 
 std::streamsize FdOutputBuffer::xsputn(const char *s, std::streamsize n) {
   const size_t count = static_cast<size_t>(n);
+  if (count == 0) {
+    return 0;  // before the first byte the buffer has no space to copy into
+  }
   if (count <= static_cast<size_t>(epptr() - pptr())) {
     std::memcpy(pptr(), s, count);
     pbump(static_cast<int>(n));
