@@ -137,7 +137,9 @@ TEST(StandardOutput, EveryModeFailsOnAFullDeviceOrClosedOutput) {
                         {"--format", "json", kSample},
                         {"--format", "cells", kSample},
                         {"--format", "html", kSample},
+#ifdef QPW_HAVE_XLSX
                         {"--xlsx", "-", kSample},
+#endif
                         {"--format", "json", kSample, kSample}};
   for (const Args &args : modes) {
     SCOPED_TRACE(args.front());
@@ -190,10 +192,14 @@ TEST(FullFileSystem, EveryFormFailsNamingItsFileAndLeavesTheEarlierOutputs) {
   };
   const std::vector<Case> cases = {
       {{"--html", "{dir}/page.html"}, "/page.html"},
+#ifdef QPW_HAVE_XLSX
       {{"--xlsx", "{dir}/book.xlsx"}, "/book.xlsx"},
+#endif
       {{"--format", "csv", "--output", "{dir}/out"}, "/out/"},
       {{"--svg", "{dir}/pictures"}, "/pictures/"},
+#ifdef QPW_HAVE_PNG
       {{"--png", "{dir}/pictures"}, "/pictures/"},
+#endif
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -245,7 +251,9 @@ TEST(Signals, TermInTheMiddleLeavesTheEarlierOutputs) {
   const std::string dir = MakeTempDir();
   const std::string nb = Write(dir + "/large.qpw", LargeNotebook());
   const std::vector<Args> cases = {
+#ifdef QPW_HAVE_XLSX
       {"--xlsx", dir + "/k.xlsx", "--format", "json", nb},
+#endif
       {"--format", "csv", "--output", dir + "/out", "--html", "/dev/stdout", nb},
   };
   Put(dir + "/k.xlsx", "earlier");
@@ -302,11 +310,13 @@ TEST(OutputIsInput, RefusedBeforeAnythingIsRead) {
   };
   const Case cases[] = {
       {{"--html", nb, nb}, "--html " + nb + " is the notebook " + nb},
-      {{"--xlsx", dir + "/link.qpw", nb}, "--xlsx " + dir + "/link.qpw is the notebook " + nb},
       {{"--format", "csv", "--output", dir + "/out", inner},
        "--output " + dir + "/out/inner holds the notebook " + inner},
+#ifdef QPW_HAVE_XLSX
+      {{"--xlsx", dir + "/link.qpw", nb}, "--xlsx " + dir + "/link.qpw is the notebook " + nb},
       {{"--html", dir + "/p.html", "--xlsx", dir + "/p.html", nb},
        "--html " + dir + "/p.html and --xlsx " + dir + "/p.html name the same file"},
+#endif
   };
   for (const Case &c : cases) {
     ProgramRun run = RunQpwview(c.args);
@@ -327,8 +337,11 @@ TEST(RefusedNotebook, LeavesEveryEarlierOutput) {
   std::filesystem::create_directories(dir + "/out/bad");
   Put(dir + "/out/bad/sheet-01.csv", "earlier");
   const std::vector<std::string> before = Tree(dir);
-  ProgramRun run = RunQpwview({"--html", dir + "/page.html", "--xlsx", dir + "/book.xlsx",
-                               "--format", "csv", "--output", dir + "/out", bad});
+  Args args = {"--html", dir + "/page.html", "--format", "csv", "--output", dir + "/out", bad};
+#ifdef QPW_HAVE_XLSX
+  args.insert(args.begin(), {"--xlsx", dir + "/book.xlsx"});
+#endif
+  ProgramRun run = RunQpwview(args);
   EXPECT_EQ(run.exitCode, 2);
   // The run's manifest accounts for the notebook; nothing else changed.
   std::vector<std::string> after = Tree(dir);
@@ -350,10 +363,14 @@ TEST(ReadOnlyFolder, EveryFileThatCannotBeMadeFailsTheRun) {
   } else {
     GTEST_SKIP() << "root without mounts: no folder refuses a file";
   }
-  const Args cases[] = {{"--format", "csv", "--output", dir, "--graph", "1", kSample},
-                        {"--svg", dir, kSample},
-                        {"--html", dir + "/page.html", kSample},
-                        {"--xlsx", dir + "/book.xlsx", kSample}};
+  const Args cases[] = {
+      {"--format", "csv", "--output", dir, "--graph", "1", kSample},
+      {"--svg", dir, kSample},
+      {"--html", dir + "/page.html", kSample},
+#ifdef QPW_HAVE_XLSX
+      {"--xlsx", dir + "/book.xlsx", kSample},
+#endif
+  };
   for (const Args &args : cases) {
     ProgramRun run = RunQpwview(args);
     EXPECT_EQ(run.exitCode, 2) << args.front();
@@ -410,10 +427,16 @@ TEST(Reproducible, TwoConversionsGiveTheSameBytes) {
       setup.env.push_back(epoch);
       ASSERT_EQ(utime(nb.c_str(), nullptr), 0);  // now: not what the workbook says
     }
-    ProgramRun run = RunWith(
-        {"--quiet", "--format", "csv", "--output", out + "/csv", "--svg", out + "/svg", "--png",
-         out + "/png", "--html", out + "/page.html", "--xlsx", out + "/book.xlsx", nb},
-        setup);
+    Args every = {"--quiet", "--format",   "csv",    "--output",        out + "/csv",
+                  "--svg",   out + "/svg", "--html", out + "/page.html"};
+#ifdef QPW_HAVE_PNG
+    every.insert(every.end(), {"--png", out + "/png"});
+#endif
+#ifdef QPW_HAVE_XLSX
+    every.insert(every.end(), {"--xlsx", out + "/book.xlsx"});
+#endif
+    every.push_back(nb);
+    ProgramRun run = RunWith(every, setup);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string all;
     for (const std::string &entry : Tree(out)) {
