@@ -151,8 +151,10 @@ bool OutputFile::Open() {
     written_ = folder_->building() + "/" + BaseOf(path_);
     fd_ = open(written_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                static_cast<mode_t>(NewFileMode()));
-  } else if (struct stat info{}; stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    // A device or a pipe (/dev/stdout, /dev/full) is written as it is.
+  } else if (struct stat info{}; path_.rfind("/dev/", 0) == 0 ||
+                                 (stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))) {
+    // A device or a pipe (/dev/full), or a descriptor the program was given
+    // (/dev/stdout, whatever it is), is written as it stands.
     inPlace_ = true;
     fd_ = open(path_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ >= 0) {
