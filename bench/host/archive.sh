@@ -13,7 +13,10 @@ build=${BUILD:-build-bench}
 count=${COUNT:-1000}
 rounds=${ROUNDS:-3}
 cmake -S . -B "$build" -DQPW_BENCH=ON -DQPW_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --build "$build" -j "$(nproc)" --target qpwview qpwfilter qpw_archive_tree >/dev/null
+# The Python module, for the Dask example, where this build has it.
+cmake --build "$build" -j "$(nproc)" --target qpwfilter_python qpwfilter_python_files \
+  >/dev/null 2>&1 || true
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 "$build/bench/host/qpw_archive_tree" "$tmp/archive" "$count"
