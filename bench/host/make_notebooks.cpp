@@ -1,6 +1,7 @@
 // qpw_host_notebooks DIR: writes the notebooks of the host benchmarks:
 // cells-10k.qpw and cells-1m.qpw (64 columns of integers and floats, 157 and
-// 15625 rows) and full-grid.qpw (one sheet declaring 256 columns x 65280 rows
+// 15625 rows), cells-1m-computed.qpw (the same with floats of thirds and
+// tenths) and full-grid.qpw (one sheet declaring 256 columns x 65280 rows
 // with a cell at A1 and one at the far corner).
 #include <cstdio>
 #include <fstream>
@@ -10,7 +11,13 @@
 
 namespace {
 
-qpwb::ByteVector Cells(int rows) {
+// The float of a cell: quarters, or (computed) thirds and tenths, most of which
+// need seventeen digits.
+double FloatOf(int r, int c, bool computed) {
+  return computed ? r * 0.1 + c / 3.0 : r * 0.25 + c;
+}
+
+qpwb::ByteVector Cells(int rows, bool computed = false) {
   qpwb::Sheet sheet;
   sheet.name = "Data";
   for (int c = 0; c < 64; ++c) {
@@ -18,7 +25,7 @@ qpwb::ByteVector Cells(int rows) {
       const auto col = static_cast<uint8_t>(c);
       const auto row = static_cast<uint16_t>(r);
       sheet.cells.push_back((r + c) % 2 != 0 ? qpwb::Int(col, row, static_cast<int16_t>(r % 1000))
-                                             : qpwb::Float(col, row, r * 0.25 + c));
+                                             : qpwb::Float(col, row, FloatOf(r, c, computed)));
     }
   }
   return qpwb::NotebookBuilder().Header().AddSheet(sheet).Trailer().Eof().Bytes();
@@ -48,6 +55,7 @@ int main(int argc, char **argv) {
   const std::string dir = argv[1];
   const bool ok = Write(dir + "/cells-10k.qpw", Cells(157)) &&
                   Write(dir + "/cells-1m.qpw", Cells(15625)) &&
+                  Write(dir + "/cells-1m-computed.qpw", Cells(15625, true)) &&
                   Write(dir + "/full-grid.qpw", FullGrid());
   if (!ok) {
     std::fprintf(stderr, "qpw_host_notebooks: %s: cannot be written\n", dir.c_str());

@@ -47,6 +47,9 @@ constexpr size_t kEndDirectoryOffset = 16;
 constexpr uint16_t kDataDescriptorFlag = 8;
 constexpr uint16_t kDeflated = 8;
 constexpr size_t kChunk = 1 << 16;
+// The rewritten worksheets are deflated at this level: much faster than
+// libxlsxwriter's (the default, 6), for files a fifth larger.
+constexpr int kRewriteLevel = 3;
 // The longest <f>TEXT</f><v>V</v> a number cell holds: past it, a formula is
 // none of these.
 constexpr size_t kLongestNumberCell = 128;
@@ -151,7 +154,7 @@ std::string Rewrite(FILE *in, uint32_t size, FILE *out, uint32_t *crc, uint32_t 
   if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK) {
     return "cannot start inflating";
   }
-  if (deflateInit2(&deflater, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+  if (deflateInit2(&deflater, kRewriteLevel, Z_DEFLATED, -MAX_WBITS, 8,
                    Z_DEFAULT_STRATEGY) != Z_OK) {
     inflateEnd(&inflater);
     return "cannot start deflating";
