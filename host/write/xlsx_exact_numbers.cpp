@@ -154,8 +154,8 @@ std::string Rewrite(FILE *in, uint32_t size, FILE *out, uint32_t *crc, uint32_t 
   if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK) {
     return "cannot start inflating";
   }
-  if (deflateInit2(&deflater, kRewriteLevel, Z_DEFLATED, -MAX_WBITS, 8,
-                   Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&deflater, kRewriteLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
     inflateEnd(&inflater);
     return "cannot start deflating";
   }
