@@ -1,5 +1,6 @@
-"""Different notebooks read at once on eight threads: every read gives what
-the same notebook gives read alone."""
+"""Different notebooks read at once on eight threads, started cold (before
+any read in this process, which runs this file alone): every read gives
+what the same notebook gives read alone afterwards."""
 
 import threading
 
@@ -35,9 +36,6 @@ def assert_same(got, want):
 def test_eight_threads_each_read_what_a_read_alone_gives(build, write):
     paths = [write(build.random_notebook(40 + t, max_rows=200), f"nb-{t}.qpw")
              for t in range(THREADS - 1)] + [SAMPLE]
-    alone = [read_all(path) for path in paths]
-    assert len({str(a["cells"]) for a in alone}) == THREADS
-
     results = [[] for _ in range(THREADS)]
     errors = []
     start = threading.Barrier(THREADS)
@@ -56,6 +54,8 @@ def test_eight_threads_each_read_what_a_read_alone_gives(build, write):
     for thread in threads:
         thread.join()
     assert not errors
+    alone = [read_all(path) for path in paths]
+    assert len({str(a["cells"]) for a in alone}) == THREADS
     for t in range(THREADS):
         assert len(results[t]) == ROUNDS
         for got in results[t]:
