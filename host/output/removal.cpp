@@ -34,7 +34,8 @@ Block gFirst;
 std::atomic<int> gHandling{0};
 volatile sig_atomic_t gSizeLimit = 0;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE too: a reader of stdout that goes (`| head`) ends the program.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 void RemoveRegistered(bool folders) {
   for (Block *b = &gFirst; b != nullptr; b = b->next.load()) {

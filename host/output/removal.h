@@ -1,8 +1,8 @@
 // Files and folders that a run is still writing, removed when a signal ends
-// it: SIGINT, SIGTERM and SIGHUP unlink every name still registered (files,
-// then folders) and end the program as the signal would have. A file that
-// passes a size limit (SIGXFSZ) fails its write instead, and the run learns
-// of it from FileSizeLimitReached.
+// it: SIGINT, SIGTERM, SIGHUP and SIGPIPE unlink every name still registered
+// (files, then folders) and end the program as the signal would have. A file
+// that passes a size limit (SIGXFSZ) fails its write instead, and the run
+// learns of it from FileSizeLimitReached.
 #pragma once
 
 #include <string>

@@ -156,7 +156,7 @@ TEST(ConversionFileName, TheNamesTheFormsWrite) {
 // A child writes into a file and a folder, then is ended by a signal: the
 // temporaries go, the earlier file and folder stay.
 TEST(Removal, ASignalRemovesWhatIsBeingWritten) {
-  for (int signo : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
     const std::string dir = MakeTempDir();
     Put(dir + "/page.html", "earlier");
     std::filesystem::create_directories(dir + "/out");
