@@ -161,6 +161,41 @@ TEST(XlsxQpwview, ValuesKeptCellForCell) {
   EXPECT_EQ(verdict, "ok: 3 worksheets, 23 cells\n");
 }
 
+// A file name that is no UTF-8, or holds control characters, is made valid
+// for the workbook's properties: the workbook opens in openpyxl and pandas,
+// its title the name's UTF-8 with U+FFFD for the other bytes.
+TEST(XlsxQpwview, FileNamesMadeValidForTheProperties) {
+  struct Case {
+    const char *name;
+    const char *title;  // as Python's ascii() prints it
+  } const kCases[] = {
+      {"caf\xE9.wb2", "'caf\\ufffd.wb2'"},
+      {"tab\tline\nbell\x07.wb2", "'tablinebell.wb2'"},
+      {"\xC3\xA4pfel \xE2\x82\xAC.wb2", "'\\xe4pfel \\u20ac.wb2'"},
+  };
+  qpwb::NotebookBuilder nb;
+  nb.Header().AddSheet({0, "", {qpwb::Int(0, 0, 7)}}).Trailer().Eof();
+  const std::string dir = MakeTempDir();
+  for (const Case &c : kCases) {
+    const std::string notebook = dir + "/" + c.name;
+    WriteFileBytes(notebook, nb.Bytes());
+    ProgramRun run = RunQpwview({"--xlsx", dir + "/names.xlsx", "--format", "csv", notebook});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ProgramRun read = RunProgram(
+        {"/usr/bin/python3", "-c",
+         "import sys, openpyxl, pandas\n"
+         "book = openpyxl.load_workbook(sys.argv[1])\n"
+         "frames = pandas.read_excel(sys.argv[1], sheet_name=None, header=None)\n"
+         "print(ascii(book.properties.title), int(list(frames.values())[0].iat[0, 0]))\n",
+         dir + "/names.xlsx"});
+    if (read.exitCode != 0 && read.err.find("No module named") != std::string::npos) {
+      GTEST_SKIP() << "no /usr/bin/python3 with openpyxl and pandas";
+    }
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.out, std::string(c.title) + " 7\n");
+  }
+}
+
 // A notebook cut short still gives a workbook that opens, with what was read
 // and a comment that says so.
 TEST(XlsxQpwview, ANotebookThatEndsEarly) {
