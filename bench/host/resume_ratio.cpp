@@ -24,7 +24,7 @@
 #include "builder/random_notebook.h"
 #include "host/check/check_resume.h"
 #include "host/read/read_from.h"
-#include "host/write/writers.h"
+#include "host/write/forms.h"
 #include "qpwfilter.h"
 
 namespace {
@@ -47,7 +47,7 @@ double StraightRead(const qpwhost::FilterApi &api, const std::string &path) {
   for (int round = 0; round < 5; ++round) {
     NullBuffer nothing;
     std::ostream out(&nothing);
-    std::unique_ptr<qpwhost::Writer> csv = qpwhost::FindStreamForm("csv")->make(out);
+    std::unique_ptr<qpwhost::Writer> csv = qpwhost::FindForm("csv")->stream(out, {});
     const Clock::time_point start = Clock::now();
     qpwhost::ReadFrom(api, qpwhost::Source::Path(path), {}, {csv.get()});
     best = std::min(best, Seconds(start));
