@@ -222,6 +222,33 @@ if (typeof document !== 'undefined') {
         });
       }
 
+      // The columns of a row built for columns c0 .. c1 - 1: those, and
+      // beyond them the labels that run into them.
+      function rowSpan(cells, c0, c1) {
+        let from = c0, to = Math.min(c1, cells.length);
+        let j = c0 - 1;
+        while (j >= 0 && blank(cells, j)) --j;
+        if (j >= 0 && P.isLabel(cells[j])) from = j;
+        let k = c1;
+        while (k < cells.length && blank(cells, k)) ++k;
+        if (k < cells.length && P.isLabel(cells[k])) to = k + 1;
+        return { from: from, to: to };
+      }
+
+      // Adds the row's cells of columns from .. to - 1 but those in `have`.
+      function addCells(row, r, cells, span, have) {
+        const picked = selected(r);
+        for (let i = span.from; i < span.to; ++i) {
+          if (cells[i] && !(have && have.has(i))) {
+            const cell = cellElement(cells, i);
+            if (picked && i >= picked.left && i <= picked.right) {
+              cell.setAttribute('aria-selected', 'true');
+            }
+            row.appendChild(cell);
+          }
+        }
+      }
+
       function rowElement(r, c0, c1) {
         const row = element('div', 'row');
         row.setAttribute('role', 'row');
@@ -232,25 +259,27 @@ if (typeof document !== 'undefined') {
         n.setAttribute('aria-colindex', '1');
         row.appendChild(n);
         const cells = P.rowCells(sheet, r) || [];
-        // Labels beyond the columns built that run into them.
-        let from = c0, to = Math.min(c1, cells.length);
-        let j = c0 - 1;
-        while (j >= 0 && blank(cells, j)) --j;
-        if (j >= 0 && P.isLabel(cells[j])) from = j;
-        let k = c1;
-        while (k < cells.length && blank(cells, k)) ++k;
-        if (k < cells.length && P.isLabel(cells[k])) to = k + 1;
-        const picked = selected(r);
-        for (let i = from; i < to; ++i) {
-          if (cells[i]) {
-            const cell = cellElement(cells, i);
-            if (picked && i >= picked.left && i <= picked.right) {
-              cell.setAttribute('aria-selected', 'true');
-            }
-            row.appendChild(cell);
-          }
-        }
+        addCells(row, r, cells, rowSpan(cells, c0, c1), null);
         return row;
+      }
+
+      // A built row moved to columns c0 .. c1 - 1: the cells that left are
+      // removed, those that came are added.
+      function shiftRow(row, r, c0, c1) {
+        const cells = P.rowCells(sheet, r) || [];
+        const span = rowSpan(cells, c0, c1);
+        const have = new Set();
+        for (let cell = row.firstElementChild.nextElementSibling; cell;) {
+          const next = cell.nextElementSibling;
+          const i = Number(cell.getAttribute('aria-colindex')) - 2;
+          if (i < span.from || i >= span.to || cell.classList.contains('blank')) {
+            cell.remove();
+          } else {
+            have.add(i);
+          }
+          cell = next;
+        }
+        addCells(row, r, cells, span, have);
       }
 
       function buildHead(c0, c1) {
@@ -337,12 +366,18 @@ if (typeof document !== 'undefined') {
         if (shownFirst < built.c0 || shownEnd > built.c1 || built.layout !== layoutKey) {
           const c0 = Math.max(0, shownFirst - EXTRA_COLUMNS);
           const c1 = Math.min(sheet.columns, shownEnd + EXTRA_COLUMNS);
-          built.rows.forEach(function (row) { row.remove(); });
-          built.rows.clear();
-          built.cursorCell = null;
+          if (built.layout === layoutKey) {
+            built.rows.forEach(function (row, r) {
+              if (r >= first && r < end) shiftRow(row, r, c0, c1);
+            });
+          } else {
+            built.rows.forEach(function (row) { row.remove(); });
+            built.rows.clear();
+            built.cursorCell = null;
+            built.layout = layoutKey;
+          }
           built.c0 = c0;
           built.c1 = c1;
-          built.layout = layoutKey;
           buildHead(c0, c1);
         }
         built.rows.forEach(function (row, r) {

@@ -313,6 +313,7 @@ class PageTest(unittest.TestCase):
         row and column (from 0) and text, and whether it stands in view."""
         return self.driver.execute_script("""
             const grid = document.querySelector('#view .grid');
+            if (document.querySelectorAll('#cursor-cell').length !== 1) return 'the cursor cell twice';
             const cell = document.getElementById(grid.getAttribute('aria-activedescendant'));
             const box = grid.getBoundingClientRect(), at = cell.getBoundingClientRect();
             return [document.getElementById('goto').value, cell.parentElement.getAttribute('aria-rowindex') - 2,
@@ -466,8 +467,18 @@ class PageTest(unittest.TestCase):
 
     def test_wide_sheet_builds_only_columns_in_view(self):
         self.open("wide.qpw")
-        grid = self.check_grid(self.qpwview_json("wide.qpw")["sections"][0])
+        sheet = self.qpwview_json("wide.qpw")["sections"][0]
+        grid = self.check_grid(sheet)
         self.assertLess(grid["most"], 2000)
+        # The cursor across the columns, built as it goes.
+        self.driver.execute_script("const g = document.querySelector('#view .grid'); g.scrollTop = g.scrollLeft = 0")
+        self.driver.execute_async_script(TWO_FRAMES)
+        self.click_cell(0, 0)
+        for keys, column in (((Keys.ARROW_RIGHT,) * 30, 30), ((Keys.END,), 255), ((Keys.ARROW_LEFT,) * 20, 235),
+                             ((Keys.HOME,), 0)):
+            self.keys(*keys)
+            name = sheet["columns"][column]["name"]
+            self.assertEqual(self.cursor(), [name + "1", 0, column, sheet["rows"][0][column]["shown"], True])
 
     def test_keyboard_moves_the_cell_cursor(self):
         self.open("rows.qpw")
@@ -646,7 +657,10 @@ class PageTest(unittest.TestCase):
             before = proportional_memory(browser)
             self.open(name, expect="refused")
             self.assertEqual(self.text("message"), message)
-            self.assertLess(proportional_memory(browser) - before, 100e6)
+            # A copy would take a gigabyte or more; the browser's own use
+            # moves by some tens of megabytes while its earlier pages go.
+            grown = proportional_memory(browser) - before
+            self.assertLess(grown, 400e6, "the browser's memory grew by %.0f MB" % (grown / 1e6))
 
     def test_page_opened_from_disk_says_how_to_serve_it(self):
         self.driver.get("file://" + os.path.join(ARGS.dist, "index.html"))
