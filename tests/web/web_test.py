@@ -42,7 +42,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 ARGS = None
 WAIT = 60  # seconds for a page state
@@ -569,6 +569,13 @@ class PageTest(unittest.TestCase):
         self.assertEqual(got, want + want[:1])
         find.send_keys("\ue008\n")  # Shift+Enter: the one before
         self.assertEqual(self.text("find-count"), "%d of %d" % (len(want), len(want)))
+        # In the sheet shown only: its own matches.
+        Select(self.driver.find_element(By.ID, "find-scope")).select_by_value("sheet")
+        here = [t.get_attribute("aria-selected") for t in self.tabs()].index("true")
+        find.send_keys("\n")
+        mine = [w for w in want if w[0] == here]
+        self.assertLess(len(mine), len(want))
+        self.assertRegex(self.text("find-count"), r"^[0-9]+ of %d$" % len(mine))
         find.clear()
         find.send_keys("no such text\n")
         self.assertEqual(self.text("find-count"), "No cell holds it")
