@@ -84,18 +84,29 @@ set(QPW_HOST_NO_XLSX_SOURCES
 # The command line but its main(), which the tests link too.
 set(QPW_CLI_SOURCES
     cli/address_space.cpp
+    cli/exit_status.cpp
+    cli/form_options.cpp
     cli/job_runner.cpp
     cli/manifest.cpp
     cli/manifest_files.cpp
     cli/named_json.cpp
+    cli/notebook_finish.cpp
+    cli/notebook_outputs.cpp
+    cli/notebook_run.cpp
+    cli/option_checks.cpp
+    cli/option_table.cpp
+    cli/option_values.cpp
     cli/options.cpp
     cli/output_checks.cpp
     cli/output_layout.cpp
+    cli/read_notebook.cpp
     cli/safe_name.cpp
     cli/sha256.cpp
-    cli/standard_input.cpp
     cli/spill_buffer.cpp
-    cli/tree_walk.cpp)
+    cli/standard_input.cpp
+    cli/stdout_lines.cpp
+    cli/tree_walk.cpp
+    cli/usage_text.cpp)
 
 # The headers installed for front ends elsewhere (under include/qpwhost/host,
 # the umbrella qpwhost.h as include/qpwhost/qpwhost.h): qpwhost.h and all it
