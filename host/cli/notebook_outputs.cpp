@@ -76,8 +76,9 @@ std::string CommitOutputs(Outputs *out) {
   return {};
 }
 
+// The processors are asked last: each asking reads a file of the system's.
 bool ReadsOnThreads(const Options &o, bool several) {
-  return std::thread::hardware_concurrency() > 1 && !DrawsPictures(o) && !several;
+  return !several && !DrawsPictures(o) && std::thread::hardware_concurrency() > 1;
 }
 
 std::string BuildOutputs(const Options &o, const Input &in, bool several, std::ostream &stdOut,

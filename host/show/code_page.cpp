@@ -1,6 +1,9 @@
 #include "host/show/code_page.h"
 
 #include <cerrno>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace qpwhost {
 
@@ -8,6 +11,50 @@ namespace {
 
 const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);
 constexpr const char kReplacement[] = "\xEF\xBF\xBD";
+
+// A read holds two converters at once (the written and the measured text).
+constexpr size_t kSpareConverters = 4;
+
+// The converters this thread closed, by the name they were opened by.
+class SpareConverters {
+ public:
+  SpareConverters() = default;
+  SpareConverters(const SpareConverters &) = delete;
+  SpareConverters &operator=(const SpareConverters &) = delete;
+  ~SpareConverters() {
+    for (auto &[name, converter] : spare_) {
+      iconv_close(converter);
+    }
+  }
+
+  iconv_t Take(const std::string &name) {
+    for (size_t i = spare_.size(); i-- > 0;) {
+      if (spare_[i].first == name) {
+        iconv_t converter = spare_[i].second;
+        spare_.erase(spare_.begin() + static_cast<std::ptrdiff_t>(i));
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        return converter;
+      }
+    }
+    return kClosed;
+  }
+
+  void Keep(std::string name, iconv_t converter) {
+    if (spare_.size() < kSpareConverters) {
+      spare_.emplace_back(std::move(name), converter);
+    } else {
+      iconv_close(converter);
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, iconv_t>> spare_;
+};
+
+SpareConverters &ThreadSpares() {
+  thread_local SpareConverters spares;
+  return spares;
+}
 
 }  // namespace
 
@@ -17,14 +64,22 @@ bool OpenCodePage(const std::string &name, CodePage *page) {
   if (name.empty()) {
     return false;
   }
-  page->converter = iconv_open("UTF-8", name.c_str());
-  return page->converter != kClosed;
+  page->converter = ThreadSpares().Take(name);
+  if (page->converter == kClosed) {
+    page->converter = iconv_open("UTF-8", name.c_str());
+  }
+  if (page->converter == kClosed) {
+    return false;
+  }
+  page->name = name;
+  return true;
 }
 
 void CloseCodePage(CodePage *page) {
   if (page->converter != kClosed) {
-    iconv_close(page->converter);
+    ThreadSpares().Keep(std::move(page->name), page->converter);
     page->converter = kClosed;
+    page->name.clear();
   }
 }
 

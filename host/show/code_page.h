@@ -16,12 +16,18 @@ constexpr const char *kDefaultCodePage = "WINDOWS-1252";
 
 struct CodePage {
   iconv_t converter = reinterpret_cast<iconv_t>(-1);
+  std::string name;        // the name it was opened by
   uint64_t undefined = 0;  // bytes replaced by U+FFFD so far
 };
 
 // Opens the code page of that name (any name iconv knows: "CP437",
-// "CP1250", ...); false when iconv knows none of that name.
+// "CP1250", ...); false when iconv knows none of that name. A converter the
+// same thread closed before is taken again, reset, where there is one:
+// opening and closing one waits on the C library's lock of its table of
+// conversions, which every thread shares.
 bool OpenCodePage(const std::string &name, CodePage *page);
+// Closes the page on the thread that opened it; its converter is kept for
+// the thread's next opening (a few of them, closed when the thread ends).
 void CloseCodePage(CodePage *page);
 
 // True when iconv converts from a code page of that name.
