@@ -81,15 +81,15 @@ bool ReadsOnThreads(const Options &o, bool several) {
   return !several && !DrawsPictures(o) && std::thread::hardware_concurrency() > 1;
 }
 
-std::string BuildOutputs(const Options &o, const Input &in, bool several, std::ostream &stdOut,
-                         const std::vector<bool> *picked, Outputs *out) {
+void BuildOutputs(const Options &o, const Input &in, bool several, std::ostream &stdOut,
+                  const std::vector<bool> *picked, Outputs *out) {
   auto add = [out](std::unique_ptr<Writer> w) {
     out->writers.push_back(w.get());
     out->owned.push_back(std::move(w));
   };
   if (o.trace) {
     add(MakeTraceWriter(stdOut));
-    return {};
+    return;
   }
   FormSettings settings;
   settings.pngScale = o.pngScale;
@@ -127,7 +127,6 @@ std::string BuildOutputs(const Options &o, const Input &in, bool several, std::o
     out->selection = std::make_unique<SectionSelection>(*picked, out->writers);
     out->writers.assign(1, out->selection.get());
   }
-  return {};
 }
 
 void AccountOutputs(const Options &o, const Input &in, ManifestEntry *e) {

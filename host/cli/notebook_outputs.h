@@ -49,8 +49,8 @@ bool ReadsOnThreads(const Options &o, bool several);
 
 // Makes the writers of a notebook's reading into `out`, those on stdout
 // writing to `stdOut`; `picked`, if given, the sections to pass on.
-std::string BuildOutputs(const Options &o, const Input &in, bool several, std::ostream &stdOut,
-                         const std::vector<bool> *picked, Outputs *out);
+void BuildOutputs(const Options &o, const Input &in, bool several, std::ostream &stdOut,
+                  const std::vector<bool> *picked, Outputs *out);
 
 // The files a notebook's reading wrote, with their sizes and digests.
 void AccountOutputs(const Options &o, const Input &in, ManifestEntry *e);

@@ -168,14 +168,7 @@ int ViewOne(const Options &o, Input *in, const FilterApi &api, bool several, con
   }
   std::ostream &formOut = named ? *namedOut : s.out;
   Outputs outputs;
-  if (std::string error =
-          BuildOutputs(o, *in, several, formOut, picks ? &picked : nullptr, &outputs);
-      !error.empty()) {
-    entry.status = "failed";
-    entry.reason = StatusName(ReadStatus::kOutputFailed);
-    entry.message = error;
-    return Fail(kExitFile, error, s.err);
-  }
+  BuildOutputs(o, *in, several, formOut, picks ? &picked : nullptr, &outputs);
   const bool headed = several && !o.trace && o.outputDir.empty() && o.form->headed;
   if (headed) {
     Heading(o, in, s);
