@@ -85,5 +85,25 @@ TEST(CodePage, UndefinedAndCutSequencesAreCounted) {
   EXPECT_FALSE(CodePageKnown("NO-SUCH-CODE-PAGE"));
 }
 
+TEST(CodePage, ConverterOpenedAgainStartsAfresh) {
+  // A code page with shift states: the text ends shifted into two-byte
+  // characters, which the next opening on this thread must not inherit.
+  const std::string shifted = "\x1B$B\x24\x22";
+  std::string first;
+  {
+    CodePageHolder jis;
+    ASSERT_TRUE(OpenCodePage("ISO-2022-JP", &jis.page));
+    first = CodePageToUtf8(shifted, &jis.page);
+    CodePageHolder second;  // open beside the first: a converter of its own
+    ASSERT_TRUE(OpenCodePage("ISO-2022-JP", &second.page));
+    EXPECT_NE(second.page.converter, jis.page.converter);
+  }
+  CodePageHolder again;
+  ASSERT_TRUE(OpenCodePage("ISO-2022-JP", &again.page));
+  EXPECT_EQ(again.page.undefined, 0u);
+  EXPECT_EQ(CodePageToUtf8("$\"", &again.page), "$\"");
+  EXPECT_EQ(CodePageToUtf8(shifted, &again.page), first);
+}
+
 }  // namespace
 }  // namespace qpwhost
