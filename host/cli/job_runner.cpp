@@ -12,11 +12,14 @@ namespace qpwhost {
 
 namespace {
 
+// Each side is woken only for what it waits on: the calling thread when the
+// item it delivers next is done, a worker when an item may be begun.
 struct Shared {
   std::mutex mutex;
-  std::condition_variable changed;
-  size_t next = 0;       // the first item not begun
-  size_t delivered = 0;  // the items delivered
+  std::condition_variable ready;  // the calling thread's
+  std::condition_variable room;   // the workers'
+  size_t next = 0;                // the first item not begun
+  size_t delivered = 0;           // the items delivered
   bool stop = false;
   std::vector<char> done;
   std::vector<std::exception_ptr> failures;
@@ -25,8 +28,8 @@ struct Shared {
 void Worker(size_t count, size_t window, const std::function<void(size_t)> &work, Shared *s) {
   std::unique_lock<std::mutex> lock(s->mutex);
   for (;;) {
-    s->changed.wait(lock,
-                    [&] { return s->stop || s->next >= count || s->next < s->delivered + window; });
+    s->room.wait(lock,
+                 [&] { return s->stop || s->next >= count || s->next < s->delivered + window; });
     if (s->stop || s->next >= count) {
       return;
     }
@@ -41,7 +44,9 @@ void Worker(size_t count, size_t window, const std::function<void(size_t)> &work
     }
     lock.lock();
     s->done[i] = 1;
-    s->changed.notify_all();
+    if (i == s->delivered) {
+      s->ready.notify_one();
+    }
   }
 }
 
@@ -72,7 +77,7 @@ void RunInOrder(size_t count, unsigned jobs, size_t window, const std::function<
   for (size_t i = 0; i < count && !failure; ++i) {
     {
       std::unique_lock<std::mutex> lock(s.mutex);
-      s.changed.wait(lock, [&] { return s.done[i] != 0; });
+      s.ready.wait(lock, [&] { return s.done[i] != 0; });
       failure = s.failures[i];
     }
     if (!failure) {
@@ -82,11 +87,20 @@ void RunInOrder(size_t count, unsigned jobs, size_t window, const std::function<
         failure = std::current_exception();
       }
     }
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.delivered = i + 1;
-    s.stop = failure != nullptr;
-    s.changed.notify_all();
+    {
+      std::lock_guard<std::mutex> lock(s.mutex);
+      s.delivered = i + 1;
+      s.stop = failure != nullptr;
+    }
+    // One more item may be begun (all of them, to end, once stopped).
+    if (failure) {
+      s.room.notify_all();
+    } else {
+      s.room.notify_one();
+    }
   }
+  // The workers still waiting for room find every item begun, and end.
+  s.room.notify_all();
   for (std::thread &t : threads) {
     t.join();
   }
