@@ -26,7 +26,8 @@ ManyReads::~ManyReads() {
 void ManyReads::Stop() {
   std::lock_guard<std::mutex> lock(mutex_);
   stopped_ = true;
-  changed_.notify_all();
+  ready_.notify_all();
+  room_.notify_all();
 }
 
 ManyRead ManyReads::ReadOne(size_t index) {
@@ -68,19 +69,19 @@ void ManyReads::Work() {
     }
     ManyRead read = ReadOne(index);
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return stopped_ || done_.size() < bound_; });
+    room_.wait(lock, [this] { return stopped_ || done_.size() < bound_; });
     if (stopped_) {
       return;
     }
     done_.push_back(std::move(read));
-    changed_.notify_all();
+    ready_.notify_one();
   }
 }
 
 std::optional<ManyRead> ManyReads::Next(const std::function<void()> &look) {
   std::unique_lock<std::mutex> lock(mutex_);
   auto ready = [this] { return stopped_ || !done_.empty() || handed_ == paths_.size(); };
-  while (!changed_.wait_for(lock, std::chrono::milliseconds(20), ready)) {
+  while (!ready_.wait_for(lock, std::chrono::milliseconds(20), ready)) {
     lock.unlock();
     look();
     lock.lock();
@@ -91,7 +92,7 @@ std::optional<ManyRead> ManyReads::Next(const std::function<void()> &look) {
   ManyRead read = std::move(done_.front());
   done_.pop_front();
   ++handed_;
-  changed_.notify_all();
+  room_.notify_one();
   return read;
 }
 

@@ -52,7 +52,8 @@ class ManyReads {
   std::atomic<size_t> next_{0};
   std::atomic<bool> stopped_{false};
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable ready_;  // the caller's: a reading done, or the stop
+  std::condition_variable room_;   // the readers': room for a finished reading, or the stop
   std::deque<ManyRead> done_;
   size_t handed_ = 0;
   std::vector<std::thread> threads_;
