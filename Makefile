@@ -52,8 +52,10 @@ test:
 # docs/architecture.md).
 # Counted atomically: the writers' thread and the tests run side by side.
 COVERAGE_FLAGS = --coverage -fprofile-update=atomic
+# gcovr removes its output file when it is done with it: the report goes to a
+# file of the build folder, never to a device.
 COVERAGE = gcovr -r $(CURDIR) --exclude-throw-branches --exclude-unreachable-branches \
-  -o /dev/null --print-summary
+  -o build-coverage/coverage.txt --print-summary
 coverage:
 	cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS="$(COVERAGE_FLAGS)" \
 	  -DCMAKE_CXX_FLAGS="$(COVERAGE_FLAGS)" $(CMAKE_FLAGS)
