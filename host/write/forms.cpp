@@ -65,7 +65,9 @@ std::vector<OutputForm> MakeForms() {
   csv.lineEnd = "\r\n";
   csv.firstSheetOnly = true;
   csv.folder = CsvFiles;
-  csv.help = "every sheet as DIR/sheet-NN.csv\n(several notebooks: DIR/NAME/sheet-NN.csv)";
+  csv.help =
+      "every sheet as DIR/NAME/sheet-NN.csv\n(NAME: the notebook's file name, or its path "
+      "below a\nfolder, without the extension)";
   forms.push_back(csv);
 
   forms.push_back(OnStdout("json", Json));
@@ -81,15 +83,13 @@ std::vector<OutputForm> MakeForms() {
   forms.push_back(html);
 
   OutputForm svg = ByOption("svg", "--svg", FormPlace::kFolder, "the pictures");
-  svg.help =
-      "also write each graph as DIR/graph-NN.svg (NN from 01;\nseveral notebooks: "
-      "DIR/NAME/graph-NN.svg)";
+  svg.help = "also write each graph as DIR/NAME/graph-NN.svg (NN\nfrom 01; NAME as for --output)";
   svg.graphsOnly = true;
   svg.folder = SvgFiles;
   forms.push_back(svg);
 
   OutputForm png = ByOption("png", "--png", FormPlace::kFolder, "the pictures");
-  png.help = "also write each graph as DIR/graph-NN.png";
+  png.help = "also write each graph as DIR/NAME/graph-NN.png";
   png.built = PngFilesBuilt;
   png.needs = "librsvg and cairo";
   png.draws = true;
