@@ -108,6 +108,9 @@ int CheckOutputPlaces(const Options &o, const std::vector<Input> &inputs) {
       }
     }
   }
+  if (!o.report.empty()) {
+    destinations.push_back({"--report", o.report, false});
+  }
   if (std::string error = CheckDestinations(destinations, names); !error.empty()) {
     return Fail(kExitUsage, error);
   }

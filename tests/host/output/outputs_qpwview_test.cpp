@@ -310,6 +310,7 @@ TEST(OutputIsInput, RefusedBeforeAnythingIsRead) {
   };
   const Case cases[] = {
       {{"--html", nb, nb}, "--html " + nb + " is the notebook " + nb},
+      {{"--report", dir + "/link.qpw", nb}, "--report " + dir + "/link.qpw is the notebook " + nb},
       {{"--format", "csv", "--output", dir + "/out", inner},
        "--output " + dir + "/out/inner holds the notebook " + inner},
 #ifdef QPW_HAVE_XLSX
