@@ -90,6 +90,14 @@ class XlsxWriter : public Writer {
     // What libxlsxwriter prints becomes the one line of its failure.
     GatherLibraryMessages(&messages_);
     path_ = file_->Reserve();
+    if (path_.empty() && file_->Failure().empty() && copyTo_ == nullptr) {
+      // A device or a pipe is written as it stands, so the library cannot
+      // write it by name: it takes the finished workbook as a stream.
+      copyTo_ = &file_->stream();
+      own_ = std::make_unique<OutputFile>(TempDirectory() + "/qpwview-workbook.xlsx");
+      file_ = own_.get();
+      path_ = file_->Reserve();
+    }
     if (path_.empty()) {
       Fail(file_->Failure());
       return;

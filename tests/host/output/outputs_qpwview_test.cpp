@@ -15,8 +15,12 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "builder/notebook_builder.h"
@@ -328,6 +332,42 @@ TEST(OutputIsInput, RefusedBeforeAnythingIsRead) {
   EXPECT_EQ(ReadFileText(nb), ReadFileText(kSample));
   EXPECT_EQ(ReadFileText(inner), ReadFileText(kSample));
 }
+
+#ifdef QPW_HAVE_XLSX
+// A workbook named as a pipe or a device goes through it as it stands, and a
+// failure there fails the run; the link to the device stays a link.
+TEST(DeviceOrPipe, TheWorkbookGoesThroughItOrTheRunFails) {
+  const std::string dir = MakeTempDir();
+  const std::string pipe = dir + "/book.xlsx";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::string received;
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    std::ifstream in(pipe, std::ios::binary);
+    received.assign(std::istreambuf_iterator<char>(in), {});
+    done = true;
+  });
+  ProgramRun run = RunQpwview({"--xlsx", pipe, "--format", "json", kSample});
+  // Released by a writer of our own where the program never opened the pipe.
+  while (!done) {
+    const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) {
+      close(writer);
+    }
+    std::this_thread::yield();
+  }
+  reader.join();
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(received.rfind("PK\x03\x04", 0), 0u) << received.size() << " bytes";
+
+  const std::string full = dir + "/full.xlsx";
+  std::filesystem::create_symlink("/dev/full", full);
+  run = RunQpwview({"--xlsx", full, "--format", "json", kSample});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "qpwview: " + full + ": cannot be written: No space left on device\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(full));
+}
+#endif
 
 TEST(RefusedNotebook, LeavesEveryEarlierOutput) {
   const std::string dir = MakeTempDir();
