@@ -37,6 +37,27 @@ std::string BaseOf(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The file `path` names through its symbolic links, which need not exist
+// yet: a link to a file still to be made names that file, not itself.
+std::string LinkedFile(const std::string &path) {
+  std::string at = path;
+  for (int links = 0; links < 40; ++links) {
+    if (char *real = realpath(at.c_str(), nullptr); real != nullptr) {
+      at = real;
+      std::free(real);
+      return at;
+    }
+    std::vector<char> target(4096);
+    const ssize_t length = readlink(at.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) {
+      return at;  // no link: the file is made there
+    }
+    const std::string next(target.data(), static_cast<size_t>(length));
+    at = next[0] == '/' ? next : FolderOf(at) + "/" + next;
+  }
+  return at;
+}
+
 }  // namespace
 
 unsigned NewFileMode() {
@@ -163,11 +184,7 @@ bool OutputFile::Open() {
     }
   } else {
     // Beside the file a symbolic link names, which stays a link.
-    char *target = realpath(path_.c_str(), nullptr);
-    if (target != nullptr) {
-      destination_ = target;
-      std::free(target);
-    }
+    destination_ = LinkedFile(path_);
     written_ = FolderOf(destination_) + "/." + BaseOf(destination_) + ".qpwview-XXXXXX";
     fd_ = mkostemp(written_.data(), O_CLOEXEC);
     if (fd_ >= 0 && fchmod(fd_, static_cast<mode_t>(NewFileMode())) != 0) {

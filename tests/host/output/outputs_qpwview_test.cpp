@@ -369,6 +369,26 @@ TEST(DeviceOrPipe, TheWorkbookGoesThroughItOrTheRunFails) {
 }
 #endif
 
+// A symbolic link to a file still to be made stays a link: the file is made
+// where it points, or the run fails where that cannot be.
+TEST(Links, ALinkToAFileNotYetMadeStaysALink) {
+  const std::string dir = MakeTempDir();
+  std::filesystem::create_directory(dir + "/there");
+  std::filesystem::create_symlink("there/page.html", dir + "/page.html");
+  std::filesystem::create_symlink("page.html", dir + "/chain.html");
+  std::filesystem::create_symlink("nowhere/page.html", dir + "/lost.html");
+  ProgramRun run = RunQpwview({"--html", dir + "/chain.html", "--format", "json", kSample});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadFileText(dir + "/there/page.html").rfind("<!DOCTYPE html>", 0), 0u);
+  run = RunQpwview({"--html", dir + "/lost.html", "--format", "json", kSample});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err,
+            "qpwview: " + dir + "/lost.html: cannot be written: No such file or directory\n");
+  for (const char *link : {"/page.html", "/chain.html", "/lost.html"}) {
+    EXPECT_TRUE(std::filesystem::is_symlink(dir + link)) << link;
+  }
+}
+
 TEST(RefusedNotebook, LeavesEveryEarlierOutput) {
   const std::string dir = MakeTempDir();
   const std::string bad = dir + "/bad.qpw";
