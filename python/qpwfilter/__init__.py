@@ -94,7 +94,6 @@ _FAILURES = (None, IncompleteNotebook, QpwError, NotANotebook, UnsupportedVersio
              None, MemoryError, QpwError)
 _INCOMPLETE = 1
 _UNREADABLE = 5
-_MEMORY = 7
 # A file that cannot be opened, by its errno.
 _FILE_ERRORS = {_errno.ENOENT: NotebookNotFoundError, _errno.ENOTDIR: NotebookNotFoundError,
                 _errno.EISDIR: NotebookIsADirectoryError, _errno.EACCES: NotebookPermissionError,
@@ -652,10 +651,8 @@ def _read(source, sheet_name, header, names, index_col, usecols, nrows, skiprows
     framer = _Framer(options, names, index_col, cols if callable(cols) else None, dtype)
     failure, frames = _read_frames(source, encoding, first, last, options, framer)
     result = _pick(frames, sheet_name, single, source.name, failure)
-    if failure[0] == _INCOMPLETE:
-        _fail(failure, result)
-    elif failure[0] == _MEMORY:
-        _fail(failure)
+    # Every failure raises, a notebook that ends early with what could be read.
+    _fail(failure, result if failure[0] == _INCOMPLETE else None)
     return failure, result
 
 

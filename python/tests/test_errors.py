@@ -39,6 +39,19 @@ def test_a_file_that_is_no_notebook(tmp_path, name, data, exception):
         assert str(caught.value) == qpwview_message(path)
 
 
+def test_a_notebook_the_library_refuses_raises_in_every_reading(build, write):
+    path = write(build.notebook([]))  # no sheet before the trailer
+    message = qpwview_message(path)
+    readings = [qpwfilter.open, qpwfilter.read_notebook,
+                lambda p: qpwfilter.read_notebook(p, sheet_name=0),
+                lambda p: qpwfilter.read_notebook(p, skiprows=lambda row: False),
+                lambda p: list(qpwfilter.read_notebooks([p]))]
+    for read in readings:
+        with pytest.raises(qpwfilter.QpwError) as caught:
+            read(path)
+        assert str(caught.value) == message
+
+
 def test_a_notebook_cut_short_gives_what_could_be_read(build, write):
     sheets = [("First", [("int", 0, r, r) for r in range(50)]),
               ("Second", [("int", 0, r, r) for r in range(50)])]
