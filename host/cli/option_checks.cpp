@@ -1,5 +1,7 @@
 #include "host/cli/option_checks.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "host/cli/form_options.h"
@@ -10,6 +12,11 @@
 namespace qpwhost {
 
 namespace {
+
+bool IsFolder(const std::string &path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 // The last column of a sheet (IV).
 constexpr uint32_t kLastSheetColumn = 255;
@@ -35,10 +42,11 @@ bool CheckOutputs(const Options &o, std::string *error) {
       return Fail(error,
                   std::string(f.option) + " - writes " + f.what + " to stdout; leave out --format");
     }
-    if (f.place == FormPlace::kFile && o.notebooks.size() > 1 && out.path.back() != '/') {
+    if (f.place == FormPlace::kFile && o.notebooks.size() > 1 && out.path.back() != '/' &&
+        !IsFolder(out.path)) {
       return Fail(error, OptionOf(f) +
-                             " takes one notebook (a folder ending in / takes one a "
-                             "notebook)");
+                             " takes one notebook (a folder, existing or ending in /, takes one "
+                             "a notebook)");
     }
   }
   const bool workbook = std::any_of(o.outputs.begin(), o.outputs.end(), [](const FormOutput &out) {

@@ -112,7 +112,7 @@ TEST(Options, UsageErrorsNameTheCause) {
     {{"-q", "--verbose", "nb"}, "give --quiet or --verbose, not both"},
     {{"-x", "nb"}, "unknown option -x"},
     {{"--html", "p.html", "a", "b"},
-     "--html FILE takes one notebook (a folder ending in / takes one a notebook)"},
+     "--html FILE takes one notebook (a folder, existing or ending in /, takes one a notebook)"},
     {{"-", "-"}, "standard input (-) can be read once"},
 #if defined(QPW_HAVE_PNG) && defined(QPW_HAVE_XLSX)
     {{"--png", "d", "--png-scale", "0.2", "nb"},
@@ -129,7 +129,7 @@ TEST(Options, UsageErrorsNameTheCause) {
     {{"--png", "d", "--trace", "nb"},
      "--png DIR writes what a reading shows; leave out --trace, --check-resume and --list"},
     {{"--xlsx", "b.xlsx", "a", "b"},
-     "--xlsx FILE takes one notebook (a folder ending in / takes one a notebook)"},
+     "--xlsx FILE takes one notebook (a folder, existing or ending in /, takes one a notebook)"},
 #endif
 #ifndef QPW_HAVE_XLSX
     {{"--xlsx", "out.xlsx", "nb"},

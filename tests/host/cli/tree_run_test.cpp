@@ -177,6 +177,14 @@ TEST(TreeRun, SeveralNotebooksOnOneStream) {
               std::string::npos)
         << path;
   }
+  // An existing folder takes a file a notebook, as one ending in / does.
+  const std::string folder = MakeTempDir();
+  ProgramRun two = RunQpwview({"-q", "--html", folder, "--format", "json", top + "/1990/sales.wb2",
+                               top + "/1991/sales.wb2"});
+  EXPECT_EQ(two.exitCode, 0) << two.err;
+  for (const char *page : {"/sales/sales.html", "/sales-2/sales-2.html"}) {
+    EXPECT_EQ(ReadFileText(folder + page).rfind("<!DOCTYPE html>", 0), 0u) << page;
+  }
   for (const Args &args : {Args{"-r", "--html", pages + "one.html", top + "/1991"},
                            Args{"-r", "--xlsx", "-", top + "/1991"}}) {
     EXPECT_EQ(RunQpwview(args).exitCode, 1) << args[2];
