@@ -9,6 +9,7 @@
 #include <sys/statvfs.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -196,7 +197,9 @@ class XlsxWriter : public Writer {
     properties.title = title_.data();
     properties.comments = end.complete ? nullptr : comments.data();
     // The same notebook gives the same bytes: the time is the notebook's.
-    properties.created = created_ > 0 ? static_cast<time_t>(created_) : 0;
+    // libxlsxwriter takes 0 for the current time, so the first second of 1970
+    // is the earliest it can keep; an unknown time (-1) is the current one.
+    properties.created = created_ >= 0 ? static_cast<time_t>(std::max<int64_t>(created_, 1)) : 0;
     Check(workbook_set_properties(workbook_, &properties));
     errno = 0;
     const lxw_error closed = workbook_close(workbook_);

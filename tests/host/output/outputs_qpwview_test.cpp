@@ -513,6 +513,25 @@ TEST(Reproducible, TwoConversionsGiveTheSameBytes) {
   EXPECT_EQ(runs[0], runs[1]);
 }
 
+#ifdef QPW_HAVE_XLSX
+TEST(Reproducible, TheFirstSecondsOf1970StayFixed) {
+  // libxlsxwriter reads a time of 0 as "now": such a workbook would change
+  // from run to run.
+  const std::string out = MakeTempDir() + "/book.xlsx";
+  Launch setup;
+  setup.env.push_back("SOURCE_DATE_EPOCH=0");
+  ProgramRun run = RunWith({"--quiet", "--xlsx", out, kSample}, setup);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ProgramRun core =
+      RunProgram({"/usr/bin/python3", "-c",
+                  "import sys, zipfile; "
+                  "print(zipfile.ZipFile(sys.argv[1]).read('docProps/core.xml').decode())",
+                  out});
+  ASSERT_EQ(core.exitCode, 0) << core.err;
+  EXPECT_NE(core.out.find(">1970-01-01T00:00:01Z<"), std::string::npos) << core.out;
+}
+#endif
+
 TEST(StandardInput, CheckedFromItsHeadAndBounded) {
   const std::string sample = ReadFileText(kSample);
   const std::vector<uint8_t> bytes(sample.begin(), sample.end());
