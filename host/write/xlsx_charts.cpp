@@ -269,6 +269,10 @@ lxw_error InsertGraphChart(const GraphDescription &graph, const ChartPlace &plac
       chart_series_set_categories(series, sheet->name, 0, kCategoryColumn,
                                   static_cast<lxw_row_t>(graph.categories.size() - 1),
                                   kCategoryColumn);
+      // The categories are texts. A worksheet written in constant memory
+      // keeps no cells for libxlsxwriter to look at, which would then refer
+      // to them as numbers.
+      series->categories->has_string_cache = LXW_TRUE;
     }
     if (!s->name.empty()) {
       chart_series_set_name(series, s->name.c_str());

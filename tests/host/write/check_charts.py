@@ -128,6 +128,9 @@ def check_chart(where, graph, chart, space, part_xml, sheet_names):
     if len(chart.series) != len(expected):
         problem(where, f"{len(chart.series)} series, expected {len(expected)}")
     formulas = [f.text for f in fromstring(part_xml).iterfind(".//c:val/c:numRef/c:f", NS)]
+    # Categories are the graph's texts: referred to as texts, never as numbers.
+    if fromstring(part_xml).find(".//c:cat/c:numRef", NS) is not None:
+        problem(where, "categories referred to as numbers")
     for i, (s, want) in enumerate(zip(chart.series, expected)):
         ref = values_ref(want["sheet"], want["range"])
         if s.val.numRef.f != ref or i >= len(formulas) or formulas[i] != ref:
