@@ -96,9 +96,13 @@ bool ConversionFileName(const std::string &name) {
          (name.size() > 1 && name[0] == '.' && name.find(".qpwview-") != std::string::npos);
 }
 
-std::string CheckReplaceable(const std::string &path, ReplaceableName replaceable) {
+std::string CheckReplaceable(const std::string &path, ReplaceableName replaceable, bool *exists) {
   struct stat info {};
-  if (lstat(path.c_str(), &info) != 0) {
+  const bool found = lstat(path.c_str(), &info) == 0;
+  if (exists != nullptr) {
+    *exists = found;
+  }
+  if (!found) {
     return errno == ENOENT ? std::string() : WriteFailure(path, std::strerror(errno));
   }
   if (!S_ISDIR(info.st_mode)) {
@@ -181,12 +185,11 @@ std::string OutputFolder::Commit() {
     Discard();
     return failure;
   }
-  if (failure_ = CheckReplaceable(path_, replaceable_); !failure_.empty()) {
+  bool earlier = false;  // a folder is there to be replaced
+  if (failure_ = CheckReplaceable(path_, replaceable_, &earlier); !failure_.empty()) {
     Discard();
     return failure_;
   }
-  struct stat info {};
-  const bool earlier = lstat(path_.c_str(), &info) == 0;
   // Swapped, the earlier folder is where the new one was built.
   bool swapped = false;
 #ifdef RENAME_EXCHANGE  // a C library without it (the page's) moves the earlier folder aside

@@ -23,7 +23,9 @@ bool ConversionFileName(const std::string &name);
 
 // "" when the folder at `path` may be replaced: it is missing, or a folder
 // whose files are all `replaceable` (subfolders are kept); else why not.
-std::string CheckReplaceable(const std::string &path, ReplaceableName replaceable);
+// *exists, when given, says whether anything is at `path`.
+std::string CheckReplaceable(const std::string &path, ReplaceableName replaceable,
+                             bool *exists = nullptr);
 
 class OutputFolder {
  public:
