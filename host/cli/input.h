@@ -24,6 +24,10 @@ struct Input {
   std::unique_ptr<SpillBuffer> err;
   int code = 0;
   ManifestEntry entry;
+  // The manifest takes its digest: from the file the reading opened, where
+  // it was read (digested), else opened again.
+  bool digest = false;
+  bool digested = false;
 };
 
 // Where a notebook's output goes: stdout and stderr, or its own buffers.

@@ -166,6 +166,7 @@ int View(Options o) {
       if (!ours(i)) {
         return;
       }
+      in.digest = manifest;
       if (direct) {
         in.code = ViewOne(o, &in, api, several, Streams{std::cout, std::cerr, &headings});
       } else {
@@ -178,7 +179,9 @@ int View(Options o) {
         err.flush();
       }
       if (manifest) {
-        DigestInput(in.fd >= 0 ? "/dev/fd/" + std::to_string(in.fd) : in.name, &in.entry);
+        if (!in.digested) {
+          DigestInput(in.fd >= 0 ? "/dev/fd/" + std::to_string(in.fd) : in.name, &in.entry);
+        }
         AccountOutputs(o, in, &in.entry);
         in.entry.folder = o.outputDir.empty() && o.outputs.empty() ? std::string() : in.folder;
         in.entry.exitCode = in.code;

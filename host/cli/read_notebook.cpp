@@ -13,6 +13,7 @@
 #include "host/cli/named_json.h"
 #include "host/cli/notebook_finish.h"
 #include "host/cli/notebook_outputs.h"
+#include "host/cli/sha256.h"
 #include "host/cli/stdout_lines.h"
 #include "host/model/notebook_read.h"
 #include "host/output/stream_failure.h"
@@ -98,7 +99,13 @@ int ViewOne(const Options &o, Input *in, const FilterApi &api, bool several, con
     return Fail(kExitFile, entry.message, s.err);
   }
   const Source source = in->fd >= 0 ? Source::Descriptor(in->fd, in->name) : Source::Path(in->name);
-  const ReadOptions options = ReadOptionsOf(o, *in, several);
+  ReadOptions options = ReadOptionsOf(o, *in, several);
+  if (in->digest) {
+    options.withFile = [in](int fd) {
+      std::string error;
+      in->digested = Sha256OfFd(fd, &in->entry.sha256, &in->entry.size, &error);
+    };
+  }
   const ReadResult checked = CheckSource(source, options);
   if (checked.status != ReadStatus::kComplete) {
     Account(*in, checked, &entry);
@@ -118,6 +125,9 @@ int ViewOne(const Options &o, Input *in, const FilterApi &api, bool several, con
     SectionLister lister;
     ReadOptions listing = options;
     listing.checkBeside = false;
+    if (!o.list) {
+      listing.withFile = nullptr;  // digested where it is read into the outputs
+    }
     // The listing says where a notebook cut short ends: its records are
     // checked before it, where the reading checks them beside itself.
     const ReadResult listChecked = options.checkBeside ? CheckSource(source, listing) : checked;

@@ -121,23 +121,17 @@ std::string Sha256Of(const void *data, size_t size) {
   return Sha256Hex(&s);
 }
 
-bool Sha256OfFile(const std::string &path, std::string *hex, uint64_t *size, std::string *error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *error = std::strerror(errno);
-    return false;
-  }
+bool Sha256OfFd(int fd, std::string *hex, uint64_t *size, std::string *error) {
   Sha256 s;
   Sha256Start(&s);
   uint8_t buffer[1 << 16];
   for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+    const ssize_t n = pread(fd, buffer, sizeof buffer, static_cast<off_t>(s.total));
     if (n < 0 && errno == EINTR) {
       continue;
     }
     if (n < 0) {
       *error = std::strerror(errno);
-      close(fd);
       return false;
     }
     if (n == 0) {
@@ -145,10 +139,20 @@ bool Sha256OfFile(const std::string &path, std::string *hex, uint64_t *size, std
     }
     Sha256Add(buffer, static_cast<size_t>(n), &s);
   }
-  close(fd);
   *size = s.total;
   *hex = Sha256Hex(&s);
   return true;
+}
+
+bool Sha256OfFile(const std::string &path, std::string *hex, uint64_t *size, std::string *error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  const bool read = Sha256OfFd(fd, hex, size, error);
+  close(fd);
+  return read;
 }
 
 }  // namespace qpwhost

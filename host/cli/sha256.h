@@ -25,6 +25,10 @@ std::string Sha256Hex(Sha256 *s);
 // The digest of the bytes.
 std::string Sha256Of(const void *data, size_t size);
 
+// The digest and size of the open file `fd` from its first byte (its
+// position is left as it is); false with *error when it cannot be read.
+bool Sha256OfFd(int fd, std::string *hex, uint64_t *size, std::string *error);
+
 // The digest and size of the file at `path`, read in pieces; false with
 // *error (the cause) when it cannot be read.
 bool Sha256OfFile(const std::string &path, std::string *hex, uint64_t *size, std::string *error);

@@ -200,6 +200,9 @@ ReadResult ReadChecked(const FilterApi &api, const Source &source, const ReadOpt
       r.outcome = ReadHost(api, &file.host, options, r, writers);
       readError = FdFileError(file);
       changed = ChangeWhileRead(file, before, StampOfFd(file.fd));
+      if (options.withFile) {
+        options.withFile(file.fd);
+      }
       if (source.fd < 0) {
         CloseFdFile(&file);
       }

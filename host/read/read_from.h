@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct ReadOptions {
   // The framing of every record is checked on a thread beside the reading,
   // rather than before it (only the head first).
   bool checkBeside = false;
+  // Given the open file once the library has read it, before it is closed
+  // (not for bytes in memory).
+  std::function<void(int fd)> withFile;
 };
 
 struct ReadResult {
