@@ -316,24 +316,38 @@ def _unique(names):
 
 def _internal_builder(pandas):
     """A frame maker through pandas' internals, or None where they differ:
-    the blocks become the frame's without a copy or a look at the values."""
+    the blocks become the frame's without a copy or a look at the values.
+    Blocks of int64, float64 and objects are made by their class itself
+    (what pandas would check of them holds), a run of places as a slice."""
     if not pandas.__version__.startswith("1.5."):
         return None
     try:
         import numpy
         from pandas._libs.internals import BlockPlacement
         from pandas.core.internals import BlockManager
-        from pandas.core.internals.blocks import new_block_2d
+        from pandas.core.internals.blocks import get_block_type, new_block_2d
     except ImportError:
         return None
+    classes = {numpy.dtype(t): get_block_type(numpy.dtype(t)) for t in ("int64", "float64", "O")}
+    simple_index = pandas.Index._simple_new
+    frame_of = pandas.DataFrame
+    empty = numpy.empty
 
     def build(names, index, blocks):
-        labels = numpy.empty(len(names), dtype=object)
+        labels = empty(len(names), dtype=object)
         labels[:] = names
-        axes = [pandas.Index._simple_new(labels), index]
-        manager = BlockManager([new_block_2d(values, BlockPlacement(places))
-                                for values, places in blocks], axes, verify_integrity=False)
-        return pandas.DataFrame(manager)
+        made = []
+        for values, places in blocks:
+            first = places[0]
+            if places[-1] - first + 1 == len(places):
+                placement = BlockPlacement(slice(first, first + len(places)))
+            else:
+                placement = BlockPlacement(places)
+            block = classes.get(values.dtype)
+            made.append(new_block_2d(values, placement) if block is None else
+                        block(values, ndim=2, placement=placement))
+        return frame_of(BlockManager(made, [simple_index(labels), index],
+                                     verify_integrity=False))
     return build
 
 
@@ -365,6 +379,7 @@ class _Framer:
         import pandas
         self.pandas = pandas
         self.build = _builder(pandas)
+        self.range_index = pandas.RangeIndex._simple_new
         self.options = options
         self.names = names
         self.index_col = index_col
@@ -377,8 +392,8 @@ class _Framer:
         first = self.options["first_row"]
         skipped = self.options["skipped"]
         if not skipped:
-            return pandas.RangeIndex(first + first_slot + 1, first + first_slot + rows + 1,
-                                     name="row")
+            start = first + first_slot + 1
+            return self.range_index(range(start, start + rows), name="row")
         import numpy
         end = first + first_slot + rows + len(skipped) + 1
         kept = numpy.setdiff1d(numpy.arange(first, end), numpy.asarray(skipped, dtype=int))
@@ -747,6 +762,11 @@ def read_notebook(io, sheet_name=None, header=None, names=None, index_col=None, 
     IncompleteNotebook whose .partial is what read_notebook would return of
     what could be read. MemoryError names the file and what was being read.
     """
+    if sheet_name is None and header is None and names is None and index_col is None and \
+            usecols is None and nrows is None and skiprows is None and dtype is None and \
+            type(values) is str and values == "raw" and type(encoding) is str and \
+            encoding == "cp1252" and chunksize is None and columns is None and sheet is None:
+        return _read_all(_Source(io))
     if sheet is not None:
         _warnings.warn("read_notebook(sheet=...) is now sheet_name=...", DeprecationWarning,
                        stacklevel=2)
@@ -769,6 +789,22 @@ def read_notebook(io, sheet_name=None, header=None, names=None, index_col=None, 
     source = _Source(io)
     _failure, result = _read(source, sheet_name, header, names, index_col, usecols, nrows,
                              skiprows, dtype, values, encoding, column_range)
+    return result
+
+
+_DEFAULT_READ = {}
+
+
+def _read_all(source):
+    """read_notebook(source) with every argument left as it is: the options
+    and the framer are made once."""
+    if not _DEFAULT_READ:
+        options = _frame_options(False, None, None, None, None)
+        _DEFAULT_READ["read"] = options, _Framer(options)
+    options, framer = _DEFAULT_READ["read"]
+    failure, frames = _read_frames(source, "cp1252", 0, 255, options, framer)
+    result = {key: frame for key, _n, frame in frames}
+    _fail(failure, result if failure[0] == _INCOMPLETE else None)
     return result
 
 
