@@ -31,13 +31,22 @@ int32_t Unused(HostFile *) {
   return -1;
 }
 
+// The descriptor's position: the one kept since the last read or seek, else
+// the kernel's (-1 when it cannot be told).
+off_t Position(FdFile *file) {
+  if (file->at < 0) {
+    file->at = ::lseek(file->fd, 0, SEEK_CUR);
+  }
+  return file->at;
+}
+
 // Reads until `wanted` bytes or the end of the file, so that a short read
 // from the kernel does not look like the end of the notebook.
 int32_t Read(HostFile *hostFile, void *dest, uint32_t wanted, uint32_t *got) {
   FdFile *file = Self(hostFile);
   uint32_t total = 0;
   if (file->shownSize != 0) {
-    const off_t at = ::lseek(file->fd, 0, SEEK_CUR);
+    const off_t at = Position(file);
     if (at < 0) {
       *got = 0;
       return Fail(file, "read");
@@ -54,6 +63,7 @@ int32_t Read(HostFile *hostFile, void *dest, uint32_t wanted, uint32_t *got) {
     }
     if (n < 0) {
       *got = total;
+      file->at = -1;
       return Fail(file, "read");
     }
     if (n == 0) {
@@ -62,8 +72,11 @@ int32_t Read(HostFile *hostFile, void *dest, uint32_t wanted, uint32_t *got) {
     total += static_cast<uint32_t>(n);
   }
   *got = total;
+  if (file->at >= 0) {
+    file->at += static_cast<off_t>(total);
+  }
   if (total < wanted && file->expectedSize != 0 && !file->cut) {
-    const off_t at = ::lseek(file->fd, 0, SEEK_CUR);
+    const off_t at = Position(file);
     if (at >= 0 && static_cast<uint64_t>(at) < file->expectedSize) {
       file->cut = true;
       file->cutAt = static_cast<uint64_t>(at);
@@ -86,17 +99,16 @@ int32_t Seek(HostFile *hostFile, uint32_t mode, int32_t offset) {
       errno = EINVAL;
       return Fail(file, "seek");
     }
-    return ::lseek(file->fd, static_cast<off_t>(at), SEEK_SET) < 0 ? Fail(file, "seek") : 0;
+    file->at = ::lseek(file->fd, static_cast<off_t>(at), SEEK_SET);
+    return file->at < 0 ? Fail(file, "seek") : 0;
   }
-  if (::lseek(file->fd, static_cast<off_t>(offset), whence) < 0) {
-    return Fail(file, "seek");
-  }
-  return 0;
+  file->at = ::lseek(file->fd, static_cast<off_t>(offset), whence);
+  return file->at < 0 ? Fail(file, "seek") : 0;
 }
 
 int32_t Tell(HostFile *hostFile, uint32_t *pos) {
   FdFile *file = Self(hostFile);
-  const off_t at = ::lseek(file->fd, 0, SEEK_CUR);
+  const off_t at = Position(file);
   if (at < 0) {
     return Fail(file, "tell");
   }
@@ -119,6 +131,7 @@ FdFile WrapFd(int fd) {
   file.host.tell = Tell;
   file.fd = fd;
   file.lastOp = "";
+  file.at = -1;
   return file;
 }
 

@@ -24,6 +24,9 @@ struct FdFile {
   // address (kMaxNotebookBytes); 0 when it is shown the file whole. Reads
   // end there, and the end of the file is taken to be there.
   uint64_t shownSize;
+  // The descriptor's position after the last read or seek, kept so that a
+  // tell asks no system call; -1 when not known (the kernel is asked).
+  int64_t at;
 };
 
 // What tells a file that changed from the one that was there: its size and
