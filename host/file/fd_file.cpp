@@ -146,6 +146,7 @@ bool OpenFdFile(const char *path, FdFile *file, std::string *error) {
     *error = std::string(path) + ": " + std::strerror(file->lastErrno);
     return false;
   }
+  file->at = 0;  // opened at its first byte
   return true;
 }
 
