@@ -17,6 +17,13 @@ namespace qpwhost {
 
 namespace {
 
+// Whether a path is one of the device folder's names (/dev/stdout, /dev/fd/3,
+// /dev/full), which are written as they stand and never made; the shared
+// memory folder under it (/dev/shm) holds ordinary files.
+bool NamesADescriptorOrDevice(const std::string &path) {
+  return path.rfind("/dev/", 0) == 0 && path.rfind("/dev/shm/", 0) != 0;
+}
+
 constexpr size_t kBufferBytes = 1 << 16;
 
 // Read at start-up, while the program has one thread: umask can only be read
@@ -172,7 +179,7 @@ bool OutputFile::Open() {
     written_ = folder_->building() + "/" + BaseOf(path_);
     fd_ = open(written_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                static_cast<mode_t>(NewFileMode()));
-  } else if (struct stat info{}; path_.rfind("/dev/", 0) == 0 ||
+  } else if (struct stat info{}; NamesADescriptorOrDevice(path_) ||
                                  (stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))) {
     // A device or a pipe (/dev/full), or a descriptor the program was given
     // (/dev/stdout, whatever it is), is written as it stands.

@@ -58,6 +58,23 @@ TEST(OutputFile, AppearsWholeAtCommitAndNeverBefore) {
   EXPECT_EQ(ReadFileText(path), "linked");
 }
 
+TEST(OutputFile, TheSharedMemoryFolderHoldsOrdinaryFiles) {
+  // /dev/shm is a file system of ordinary files, not one of the device
+  // folder's names: an output there is made like any other.
+  char dir[] = "/dev/shm/qpwview-test-XXXXXX";
+  if (mkdtemp(dir) == nullptr) {
+    GTEST_SKIP() << "no /dev/shm here";
+  }
+  const std::string path = std::string(dir) + "/report.jsonl";
+  {
+    OutputFile file(path);
+    file.stream() << "line\n";
+    EXPECT_EQ(file.Commit(), "");
+  }
+  EXPECT_EQ(ReadFileText(path), "line\n");
+  std::filesystem::remove_all(dir);
+}
+
 TEST(OutputFile, DiscardedOrFailedLeavesTheEarlierFile) {
   const std::string dir = MakeTempDir();
   const std::string path = dir + "/out.csv";
