@@ -14,9 +14,12 @@ from conftest import QPWVIEW, SAMPLE
 
 
 @pytest.fixture(scope="module")
-def client():
+def client(tmp_path_factory):
+    # The workers' own files in the test's scratch folder, not the system's.
     with LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
-                      dashboard_address=None) as cluster, Client(cluster) as c:
+                      dashboard_address=None,
+                      local_directory=str(tmp_path_factory.mktemp("dask"))) as cluster, \
+            Client(cluster) as c:
         yield c
 
 
