@@ -894,7 +894,8 @@ def _read_many(paths, encoded, encoding, first, last, options, framer, sheet_nam
                threads, errors):
     reads = _core.ManyReads(encoded, encoding, first, last, options, threads)
     try:
-        for index, problem, failure, undefined, parts in iter(reads.next, None):
+        for index, problem, failure, undefined, parts in (
+                read for finished in iter(reads.next, None) for read in finished):
             path = paths[index]
             name = _os.fsdecode(encoded[index])
             try:

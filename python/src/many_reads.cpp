@@ -78,7 +78,7 @@ void ManyReads::Work() {
   }
 }
 
-std::optional<ManyRead> ManyReads::Next(const std::function<void()> &look) {
+std::vector<ManyRead> ManyReads::Next(const std::function<void()> &look) {
   std::unique_lock<std::mutex> lock(mutex_);
   auto ready = [this] { return stopped_ || !done_.empty() || handed_ == paths_.size(); };
   while (!ready_.wait_for(lock, std::chrono::milliseconds(20), ready)) {
@@ -86,14 +86,22 @@ std::optional<ManyRead> ManyReads::Next(const std::function<void()> &look) {
     look();
     lock.lock();
   }
-  if (stopped_ || done_.empty()) {
-    return std::nullopt;
+  std::vector<ManyRead> reads;
+  if (stopped_) {
+    return reads;
   }
-  ManyRead read = std::move(done_.front());
-  done_.pop_front();
-  ++handed_;
-  room_.notify_one();
-  return read;
+  reads.reserve(done_.size());
+  for (ManyRead &read : done_) {
+    reads.push_back(std::move(read));
+  }
+  done_.clear();
+  handed_ += reads.size();
+  if (reads.size() == 1) {
+    room_.notify_one();
+  } else if (!reads.empty()) {
+    room_.notify_all();
+  }
+  return reads;
 }
 
 }  // namespace qpwpy

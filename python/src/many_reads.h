@@ -10,7 +10,6 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,9 +35,10 @@ class ManyReads {
   ManyReads(const ManyReads &) = delete;
   ManyReads &operator=(const ManyReads &) = delete;
 
-  // The next notebook read, waiting for it (calling `look` every 20 ms while
-  // it waits); none once all are handed over or Stop was called.
-  std::optional<ManyRead> Next(const std::function<void()> &look);
+  // Every notebook read since the last call, waiting for one at least
+  // (calling `look` every 20 ms while it waits); none once all are handed
+  // over or Stop was called.
+  std::vector<ManyRead> Next(const std::function<void()> &look);
   void Stop();
 
  private:

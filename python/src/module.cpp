@@ -248,9 +248,10 @@ class PyFrameChunks {
   std::unique_ptr<Stream> stream_;
 };
 
-// Notebooks read on threads of their own (read_notebooks): next() gives
-// (index, opening's problem or None, failure, undefined bytes, [frame
-// tuples]) of the next to finish, or None at the end.
+// Notebooks read on threads of their own (read_notebooks): next() gives a
+// list of (index, opening's problem or None, failure, undefined bytes,
+// [frame tuples]), of every notebook finished since the last call, or None
+// at the end.
 class PyManyReads {
  public:
   PyManyReads(const std::vector<py::bytes> &paths, const std::string &codePage,
@@ -265,11 +266,11 @@ class PyManyReads {
     if (!reads_) {
       return py::none();
     }
-    std::optional<ManyRead> read;
+    std::vector<ManyRead> reads;
     std::atomic<bool> interrupted{false};
     RunUnlocked(
         [&](const Look &look) {
-          read = reads_->Next([&] {
+          reads = reads_->Next([&] {
             look();
             if (interrupted) {
               reads_->Stop();
@@ -277,20 +278,24 @@ class PyManyReads {
           });
         },
         &interrupted);
-    if (!read) {
+    if (reads.empty()) {
       return py::none();
     }
-    py::object problem = py::none();
-    if (read->problem.status != qpwhost::ReadStatus::kComplete) {
-      problem = py::make_tuple(static_cast<int>(read->problem.status), read->problem.error,
-                               py::bytes(read->problem.message));
+    py::list out;
+    for (ManyRead &read : reads) {
+      py::object problem = py::none();
+      if (read.problem.status != qpwhost::ReadStatus::kComplete) {
+        problem = py::make_tuple(static_cast<int>(read.problem.status), read.problem.error,
+                                 py::bytes(read.problem.message));
+      }
+      py::list frames;
+      for (FrameLayout &layout : read.layouts) {
+        frames.append(FrameTuple(std::move(layout)));
+      }
+      out.append(py::make_tuple(read.index, problem, FailureOf(read.result),
+                                read.result.outcome.undefinedBytes, frames));
     }
-    py::list frames;
-    for (FrameLayout &layout : read->layouts) {
-      frames.append(FrameTuple(std::move(layout)));
-    }
-    return py::make_tuple(read->index, problem, FailureOf(read->result),
-                          read->result.outcome.undefinedBytes, frames);
+    return std::move(out);
   }
 
   void Close() {
