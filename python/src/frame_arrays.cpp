@@ -4,6 +4,7 @@
 #include <pybind11/numpy.h>
 
 #include <cstring>
+#include <vector>
 
 #include "host/model/cells.h"
 #include "python/src/serial_time.h"
@@ -18,11 +19,14 @@ namespace {
 // Objects made between two looks for a signal (Ctrl-C).
 constexpr size_t kObjectsBetweenSignals = 1 << 16;
 
-// The dtypes of the blocks, made once at import (and never destroyed: the
+// The dtypes of the blocks and the columns' letters, made once at import (and never destroyed: the
 // interpreter may be gone by the time the program's statics are).
 struct Dtypes {
   py::object int64, float64, datetime, timedelta, object;
+  std::vector<py::object> letters;  // of the first kCachedLetters columns
 };
+
+constexpr uint32_t kCachedLetters = 256;
 
 Dtypes &TheDtypes() {
   static Dtypes *dtypes = new Dtypes;
@@ -172,6 +176,9 @@ void InitFrameArrays() {
   d.datetime = numpy.attr("dtype")("datetime64[ns]");
   d.timedelta = numpy.attr("dtype")("timedelta64[ns]");
   d.object = numpy.attr("dtype")("object");
+  for (uint32_t c = 0; c < kCachedLetters; ++c) {
+    d.letters.push_back(py::str(qpwhost::ColumnName(c)));
+  }
   PyDateTime_IMPORT;
   if (PyDateTimeAPI == nullptr) {
     throw py::error_already_set();
@@ -184,7 +191,11 @@ py::tuple FrameTuple(FrameLayout layout) {
   py::list letters;
   py::list headers;
   for (const FrameColumn &c : frame.columns) {
-    letters.append(qpwhost::ColumnName(c.column));
+    if (c.column < kCachedLetters) {
+      letters.append(TheDtypes().letters[c.column]);
+    } else {
+      letters.append(qpwhost::ColumnName(c.column));
+    }
     headers.append(HeaderObject(c.header));
   }
   py::list blocks;
