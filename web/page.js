@@ -21,16 +21,7 @@ if (typeof document !== 'undefined') {
     // {name, sections, current, grid (the current sheet's), find: {key, matches}}
     let notebook = null;
 
-    function element(tag, className, text) {
-      const e = document.createElement(tag);
-      if (className) {
-        e.className = className;
-      }
-      if (text !== undefined) {
-        e.textContent = text;
-      }
-      return e;
-    }
+    const element = P.element;
 
     // The page's state, on the body for styles and scripts: idle, reading,
     // shown, refused (a file the reader does not take) or failed (the

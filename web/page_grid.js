@@ -19,7 +19,9 @@ if (typeof document !== 'undefined') {
 
     let measure = null;  // the grid font's character width and a canvas to measure texts
 
-    function element(tag, className, text) {
+    // An element of the page, its text set as text, never as markup; the page
+    // makes its own with it too.
+    P.element = function (tag, className, text) {
       const e = document.createElement(tag);
       if (className) {
         e.className = className;
@@ -28,7 +30,8 @@ if (typeof document !== 'undefined') {
         e.textContent = text;
       }
       return e;
-    }
+    };
+    const element = P.element;
 
     function metrics(grid) {
       if (!measure) {
