@@ -43,20 +43,6 @@ bool CannotBeRead(FileProblem p) {
          p == FileProblem::kCannotRead;
 }
 
-// The status of a file that is not given to the library.
-ReadStatus StatusOfCheck(const FileCheck &check) {
-  switch (check.problem) {
-    case FileProblem::kEmpty:
-    case FileProblem::kCompound:
-    case FileProblem::kNotNotebook:
-      return ReadStatus::kNotANotebook;
-    case FileProblem::kVersion:
-      return ReadStatus::kUnsupportedVersion;
-    default:
-      return ReadStatus::kUnreadable;
-  }
-}
-
 bool Admitted(const FileCheck &check, Admit admit) {
   switch (admit) {
     case Admit::kAnyFile:
@@ -286,6 +272,19 @@ ReadResult ReadFrom(const FilterApi &api, const Source &source, const ReadOption
     return checked;
   }
   return ReadChecked(api, source, options, checked, writers);
+}
+
+ReadStatus StatusOfCheck(const FileCheck &check) {
+  switch (check.problem) {
+    case FileProblem::kEmpty:
+    case FileProblem::kCompound:
+    case FileProblem::kNotNotebook:
+      return ReadStatus::kNotANotebook;
+    case FileProblem::kVersion:
+      return ReadStatus::kUnsupportedVersion;
+    default:
+      return ReadStatus::kUnreadable;
+  }
 }
 
 }  // namespace qpwhost

@@ -82,6 +82,10 @@ std::string StatusLine(const ReadResult &result);
 // stream it wrote to), unless a writer failed already.
 void SetOutputFailed(const std::string &failure, ReadResult *result);
 
+// The status of a file that its classification keeps from the library
+// (not a notebook, a version it does not read, or one that cannot be read).
+ReadStatus StatusOfCheck(const FileCheck &check);
+
 // The file's classification as the options admit it: kComplete when the
 // library may be given it, else the status and message of why not.
 ReadResult CheckSource(const Source &source, const ReadOptions &options);

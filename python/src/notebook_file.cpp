@@ -9,6 +9,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "host/read/read_from.h"
+
 namespace qpwpy {
 
 namespace {
@@ -83,22 +85,9 @@ FileProblem Check(int fd, NotebookFile *file) {
                    file->name + ": cannot be read: " + strerror(error));
   }
   file->check = qpwhost::CheckNotebookFd(fd);
-  switch (file->check.problem) {
-    case qpwhost::FileProblem::kEmpty:
-    case qpwhost::FileProblem::kCompound:
-    case qpwhost::FileProblem::kNotNotebook:
-      close(fd);
-      return Problem(qpwhost::ReadStatus::kNotANotebook, 0, file->name + ": " + file->check.cause);
-    case qpwhost::FileProblem::kVersion:
-      close(fd);
-      return Problem(qpwhost::ReadStatus::kUnsupportedVersion, 0,
-                     file->name + ": " + file->check.cause);
-    default:
-      break;
-  }
   if (!qpwhost::Readable(file->check)) {
     close(fd);
-    return Problem(qpwhost::ReadStatus::kUnreadable, 0, file->name + ": " + file->check.cause);
+    return Problem(qpwhost::StatusOfCheck(file->check), 0, file->name + ": " + file->check.cause);
   }
   file->fd = fd;
   file->size = static_cast<uint64_t>(st.st_size);
