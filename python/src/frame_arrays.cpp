@@ -19,6 +19,19 @@ namespace {
 // Objects made between two looks for a signal (Ctrl-C).
 constexpr size_t kObjectsBetweenSignals = 1 << 16;
 
+// An object block of more bytes than this is freed as soon as its array is
+// made, so that a large sheet is not held twice; a smaller one is left for
+// the caller to free without the interpreter's lock.
+constexpr size_t kHeldBlockBytes = size_t{1} << 20;
+
+size_t BlockBytes(const FrameBlock &block) {
+  size_t bytes = 0;
+  for (const FrameColumn &c : block.objects) {
+    bytes += c.slots.size() * sizeof(int64_t) + c.kinds.size() + c.texts.size();
+  }
+  return bytes;
+}
+
 // The dtypes of the blocks and the columns' letters, made once at import (and never destroyed: the
 // interpreter may be gone by the time the program's statics are).
 struct Dtypes {
@@ -185,8 +198,8 @@ void InitFrameArrays() {
   }
 }
 
-py::tuple FrameTuple(FrameLayout layout) {
-  const SheetFrame &frame = layout.frame;
+py::tuple FrameTuple(FrameLayout *layout) {
+  const SheetFrame &frame = layout->frame;
   const auto rows = static_cast<size_t>(frame.rows);
   py::list letters;
   py::list headers;
@@ -199,13 +212,15 @@ py::tuple FrameTuple(FrameLayout layout) {
     headers.append(HeaderObject(c.header));
   }
   py::list blocks;
-  for (FrameBlock &b : layout.blocks) {
-    FrameBlock block = std::move(b);  // freed once its array is made
+  for (FrameBlock &block : layout->blocks) {
     py::list places;
     for (size_t i : block.places) {
       places.append(i);
     }
     blocks.append(py::make_tuple(BlockArray(&block, rows, frame.dateOrigin), places));
+    if (BlockBytes(block) > kHeldBlockBytes) {
+      block = FrameBlock();
+    }
   }
   return py::make_tuple(frame.section, frame.number, frame.name, frame.key, frame.firstSlot,
                         frame.rows, letters, headers, blocks);

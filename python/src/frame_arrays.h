@@ -1,7 +1,9 @@
 // The Python objects of a frame's blocks: numpy arrays that take over the
 // blocks' numbers without a copy, and object arrays made of the slots of
-// the object columns, each block's own memory freed as soon as it is made.
-// Call with the interpreter's lock held.
+// the object columns. A large block's memory is freed as soon as its array is
+// made; the rest of the layout's is left to the caller, to be freed without
+// the interpreter's lock (freeing many small pieces under it would hold up
+// every other thread). Call with the interpreter's lock held.
 #pragma once
 
 #include <pybind11/pybind11.h>
@@ -20,6 +22,6 @@ void InitFrameArrays();
 // columns by the frame's rows (int64, float64, datetime64[ns],
 // timedelta64[ns] or objects) and the columns' places in the frame. A
 // KeyboardInterrupt while the objects are made is raised.
-pybind11::tuple FrameTuple(FrameLayout layout);
+pybind11::tuple FrameTuple(FrameLayout *layout);
 
 }  // namespace qpwpy

@@ -1,6 +1,7 @@
 #include "python/src/many_reads.h"
 
 #include <chrono>
+#include <iterator>
 #include <new>
 
 namespace qpwpy {
@@ -61,8 +62,19 @@ ManyRead ManyReads::ReadOne(size_t index) {
   return read;
 }
 
+void ManyReads::Recycle(std::vector<ManyRead> reads) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (spent_.empty()) {
+    spent_ = std::move(reads);
+  } else {
+    std::move(reads.begin(), reads.end(), std::back_inserter(spent_));
+  }
+}
+
 void ManyReads::Work() {
+  std::vector<ManyRead> spent;
   for (;;) {
+    spent.clear();
     const size_t index = next_++;
     if (index >= paths_.size() || stopped_) {
       return;
@@ -74,6 +86,7 @@ void ManyReads::Work() {
       return;
     }
     done_.push_back(std::move(read));
+    spent.swap(spent_);
     ready_.notify_one();
   }
 }

@@ -39,6 +39,9 @@ class ManyReads {
   // (calling `look` every 20 ms while it waits); none once all are handed
   // over or Stop was called.
   std::vector<ManyRead> Next(const std::function<void()> &look);
+  // Readings whose objects were made, left for the threads to free as they
+  // go (freeing them is work the caller need not wait for).
+  void Recycle(std::vector<ManyRead> reads);
   void Stop();
 
  private:
@@ -55,6 +58,7 @@ class ManyReads {
   std::condition_variable ready_;  // the caller's: a reading done, or the stop
   std::condition_variable room_;   // the readers': room for a finished reading, or the stop
   std::deque<ManyRead> done_;
+  std::vector<ManyRead> spent_;  // Recycle's, to be freed by a thread
   size_t handed_ = 0;
   std::vector<std::thread> threads_;
 };

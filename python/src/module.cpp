@@ -189,8 +189,9 @@ py::tuple ReadFrames(const HeldFile &file, const std::string &codePage, uint16_t
       &control.stop);
   py::list out;
   for (FrameLayout &layout : layouts) {
-    out.append(FrameTuple(std::move(layout)));
+    out.append(FrameTuple(&layout));
   }
+  RunUnlocked([&layouts] { std::vector<FrameLayout>().swap(layouts); });
   return py::make_tuple(FailureOf(result), result.outcome.undefinedBytes, out);
 }
 
@@ -232,7 +233,9 @@ class PyFrameChunks {
     if (!layout) {
       return py::none();
     }
-    return FrameTuple(std::move(*layout));
+    py::tuple frame = FrameTuple(&*layout);
+    RunUnlocked([&layout] { layout.reset(); });
+    return frame;
   }
 
   py::tuple Failure() const {
@@ -290,11 +293,12 @@ class PyManyReads {
       }
       py::list frames;
       for (FrameLayout &layout : read.layouts) {
-        frames.append(FrameTuple(std::move(layout)));
+        frames.append(FrameTuple(&layout));
       }
       out.append(py::make_tuple(read.index, problem, FailureOf(read.result),
                                 read.result.outcome.undefinedBytes, frames));
     }
+    reads_->Recycle(std::move(reads));
     return std::move(out);
   }
 
