@@ -103,10 +103,11 @@ _FILE_ERRORS = {_errno.ENOENT: NotebookNotFoundError, _errno.ENOTDIR: NotebookNo
 def _fail(failure, partial=None, filename=None):
     """Raises the exception of a failure: (status, message) of a reading, or
     (status, errno, message) of an opening."""
-    code, message = failure[0], _os.fsdecode(failure[-1])
+    code = failure[0]
     kind = _FAILURES[code]
     if kind is None:
         return
+    message = _os.fsdecode(failure[-1])
     if kind is IncompleteNotebook:
         raise IncompleteNotebook(message, partial)
     if code == _UNREADABLE and len(failure) == 3 and failure[1] in _FILE_ERRORS:
@@ -318,7 +319,7 @@ def _internal_builder(pandas):
     """A frame maker through pandas' internals, or None where they differ:
     the blocks become the frame's without a copy or a look at the values.
     Blocks of int64, float64 and objects are made by their class itself
-    (what pandas would check of them holds), a run of places as a slice."""
+    (what pandas would check of them holds)."""
     if not pandas.__version__.startswith("1.5."):
         return None
     try:
@@ -328,7 +329,10 @@ def _internal_builder(pandas):
         from pandas.core.internals.blocks import get_block_type, new_block_2d
     except ImportError:
         return None
-    classes = {numpy.dtype(t): get_block_type(numpy.dtype(t)) for t in ("int64", "float64", "O")}
+    # By the block's type from _core: int64, float64, datetime64[ns],
+    # timedelta64[ns] (made by new_block_2d), objects.
+    classes = tuple(None if t is None else get_block_type(numpy.dtype(t))
+                    for t in ("int64", "float64", None, None, "O"))
     simple_index = pandas.Index._simple_new
     frame_of = pandas.DataFrame
     empty = numpy.empty
@@ -337,13 +341,9 @@ def _internal_builder(pandas):
         labels = empty(len(names), dtype=object)
         labels[:] = names
         made = []
-        for values, places in blocks:
-            first = places[0]
-            if places[-1] - first + 1 == len(places):
-                placement = BlockPlacement(slice(first, first + len(places)))
-            else:
-                placement = BlockPlacement(places)
-            block = classes.get(values.dtype)
+        for values, places, kind in blocks:
+            placement = BlockPlacement(places)
+            block = classes[kind]
             made.append(new_block_2d(values, placement) if block is None else
                         block(values, ndim=2, placement=placement))
         return frame_of(BlockManager(made, [simple_index(labels), index],
@@ -353,7 +353,9 @@ def _internal_builder(pandas):
 
 def _public_frame(pandas, names, index, blocks):
     columns = {}
-    for values, places in blocks:
+    for values, places, _kind in blocks:
+        if isinstance(places, slice):
+            places = range(places.start, places.stop)
         for row, place in enumerate(places):
             columns[place] = values[row]
     frame = pandas.DataFrame({place: columns[place] for place in range(len(names))},
@@ -400,11 +402,7 @@ class _Framer:
         return pandas.Index(kept[first_slot:first_slot + rows] + 1, name="row")
 
     def frame(self, parts):
-        _section, _number, _name, _key, first_slot, rows, letters, headers, blocks = parts
-        if self.options["header"] is not None:
-            names = [h if h is not None else c for c, h in zip(letters, headers)]
-        else:
-            names = letters
+        _section, _number, _name, _key, first_slot, rows, names, blocks = parts
         if self.names is not None:
             names = self.names[:len(names)] + names[len(self.names):]
         if len(set(names)) != len(names):
@@ -897,13 +895,17 @@ def _read_many(paths, encoded, encoding, first, last, options, framer, sheet_nam
         for index, problem, failure, undefined, parts in (
                 read for finished in iter(reads.next, None) for read in finished):
             path = paths[index]
-            name = _os.fsdecode(encoded[index])
             try:
                 if problem is not None:
                     _fail(problem, filename=_os.fspath(path))
-                _warn_undefined(name, encoding, undefined)
+                if undefined:
+                    _warn_undefined(_os.fsdecode(encoded[index]), encoding, undefined)
                 frames = [(p[3], p[1], framer.frame(p)) for p in parts]
-                result = _pick(frames, sheet_name, single, name, failure)
+                if sheet_name is None:
+                    result = {key: frame for key, _n, frame in frames}
+                else:
+                    result = _pick(frames, sheet_name, single, _os.fsdecode(encoded[index]),
+                                   failure)
                 _fail(failure, result)
             except (QpwError, MemoryError, ValueError) as e:
                 if errors == "raise":

@@ -198,32 +198,45 @@ void InitFrameArrays() {
   }
 }
 
+// The block's places in the frame: a slice where they follow one another.
+py::object Places(const std::vector<size_t> &places) {
+  const size_t first = places.front();
+  if (places.back() - first + 1 == places.size()) {
+    return py::reinterpret_steal<py::object>(
+        PySlice_New(py::int_(first).ptr(), py::int_(first + places.size()).ptr(), nullptr));
+  }
+  py::list list(places.size());
+  for (size_t i = 0; i < places.size(); ++i) {
+    list[i] = py::int_(places[i]);
+  }
+  return std::move(list);
+}
+
 py::tuple FrameTuple(FrameLayout *layout) {
   const SheetFrame &frame = layout->frame;
   const auto rows = static_cast<size_t>(frame.rows);
-  py::list letters;
-  py::list headers;
-  for (const FrameColumn &c : frame.columns) {
-    if (c.column < kCachedLetters) {
-      letters.append(TheDtypes().letters[c.column]);
+  py::list names(frame.columns.size());
+  for (size_t i = 0; i < frame.columns.size(); ++i) {
+    const FrameColumn &c = frame.columns[i];
+    if (c.header.kind != SlotKind::kBlank) {
+      names[i] = HeaderObject(c.header);
+    } else if (c.column < kCachedLetters) {
+      names[i] = TheDtypes().letters[c.column];
     } else {
-      letters.append(qpwhost::ColumnName(c.column));
+      names[i] = py::str(qpwhost::ColumnName(c.column));
     }
-    headers.append(HeaderObject(c.header));
   }
-  py::list blocks;
-  for (FrameBlock &block : layout->blocks) {
-    py::list places;
-    for (size_t i : block.places) {
-      places.append(i);
-    }
-    blocks.append(py::make_tuple(BlockArray(&block, rows, frame.dateOrigin), places));
+  py::list blocks(layout->blocks.size());
+  for (size_t b = 0; b < layout->blocks.size(); ++b) {
+    FrameBlock &block = layout->blocks[b];
+    blocks[b] = py::make_tuple(BlockArray(&block, rows, frame.dateOrigin), Places(block.places),
+                               static_cast<int>(block.type));
     if (BlockBytes(block) > kHeldBlockBytes) {
       block = FrameBlock();
     }
   }
   return py::make_tuple(frame.section, frame.number, frame.name, frame.key, frame.firstSlot,
-                        frame.rows, letters, headers, blocks);
+                        frame.rows, names, blocks);
 }
 
 }  // namespace qpwpy

@@ -16,12 +16,14 @@ namespace qpwpy {
 // interfaces); called once, as the module is imported.
 void InitFrameArrays();
 
-// (section, number, name, key, first slot, rows, [letters], [header],
-// [(values, places)]) of `frame`: per column its letters and None or the
-// header row's value; per block of columns of one dtype a 2-D array of its
-// columns by the frame's rows (int64, float64, datetime64[ns],
-// timedelta64[ns] or objects) and the columns' places in the frame. A
-// KeyboardInterrupt while the objects are made is raised.
+// (section, number, name, key, first slot, rows, [names], [(values,
+// places, type)]) of `frame`: per column the header row's value, or its
+// letters where that is blank or there is no header row; per block of
+// columns of one dtype a 2-D array of its columns by the frame's rows
+// (int64, float64, datetime64[ns], timedelta64[ns] or objects), the
+// columns' places in the frame (a slice where they follow one another,
+// else a list) and its ColumnType. A KeyboardInterrupt while the objects are
+// made is raised.
 pybind11::tuple FrameTuple(FrameLayout *layout);
 
 }  // namespace qpwpy

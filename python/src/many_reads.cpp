@@ -1,7 +1,7 @@
 #include "python/src/many_reads.h"
 
 #include <chrono>
-#include <iterator>
+#include <algorithm>
 #include <new>
 
 namespace qpwpy {
@@ -11,9 +11,11 @@ ManyReads::ManyReads(std::vector<std::string> paths, ReadSetup setup, FrameOptio
     : paths_(std::move(paths)),
       setup_(std::move(setup)),
       options_(std::move(options)),
-      bound_(2 * threads) {
+      bound_(2 * threads),
+      batch_(threads),
+      spent_(threads) {
   for (size_t i = 0; i < threads && i < paths_.size(); ++i) {
-    threads_.emplace_back([this] { Work(); });
+    threads_.emplace_back([this, i] { Work(i); });
   }
 }
 
@@ -64,14 +66,19 @@ ManyRead ManyReads::ReadOne(size_t index) {
 
 void ManyReads::Recycle(std::vector<ManyRead> reads) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (spent_.empty()) {
-    spent_ = std::move(reads);
-  } else {
-    std::move(reads.begin(), reads.end(), std::back_inserter(spent_));
+  for (ManyRead &read : reads) {
+    spent_[read.reader].push_back(std::move(read));
   }
 }
 
-void ManyReads::Work() {
+// The caller has what it waits for: the stop, every notebook handed over, or
+// a batch of readings (or every one still to come).
+bool ManyReads::Ready() const {
+  return stopped_ || handed_ == paths_.size() ||
+         done_.size() >= std::min(batch_, paths_.size() - handed_);
+}
+
+void ManyReads::Work(size_t reader) {
   std::vector<ManyRead> spent;
   for (;;) {
     spent.clear();
@@ -80,21 +87,23 @@ void ManyReads::Work() {
       return;
     }
     ManyRead read = ReadOne(index);
+    read.reader = reader;
     std::unique_lock<std::mutex> lock(mutex_);
     room_.wait(lock, [this] { return stopped_ || done_.size() < bound_; });
     if (stopped_) {
       return;
     }
     done_.push_back(std::move(read));
-    spent.swap(spent_);
-    ready_.notify_one();
+    spent.swap(spent_[reader]);
+    if (Ready()) {
+      ready_.notify_one();
+    }
   }
 }
 
 std::vector<ManyRead> ManyReads::Next(const std::function<void()> &look) {
   std::unique_lock<std::mutex> lock(mutex_);
-  auto ready = [this] { return stopped_ || !done_.empty() || handed_ == paths_.size(); };
-  while (!ready_.wait_for(lock, std::chrono::milliseconds(20), ready)) {
+  while (!ready_.wait_for(lock, std::chrono::milliseconds(20), [this] { return Ready(); })) {
     lock.unlock();
     look();
     lock.lock();

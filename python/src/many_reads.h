@@ -22,6 +22,7 @@ namespace qpwpy {
 
 struct ManyRead {
   size_t index = 0;     // into the paths
+  size_t reader = 0;    // the thread that read it (and whose memory it holds)
   FileProblem problem;  // the opening's, when it failed
   FileRead result;
   std::vector<FrameLayout> layouts;
@@ -35,30 +36,34 @@ class ManyReads {
   ManyReads(const ManyReads &) = delete;
   ManyReads &operator=(const ManyReads &) = delete;
 
-  // Every notebook read since the last call, waiting for one at least
-  // (calling `look` every 20 ms while it waits); none once all are handed
-  // over or Stop was called.
+  // Every notebook read since the last call, waiting for as many as there
+  // are threads (or all that are left), to be woken once for them, and
+  // calling `look` every 20 ms while it waits; none once all are handed over
+  // or Stop was called.
   std::vector<ManyRead> Next(const std::function<void()> &look);
-  // Readings whose objects were made, left for the threads to free as they
-  // go (freeing them is work the caller need not wait for).
+  // Readings whose objects were made, left for the threads that read them
+  // to free as they go: the caller need not wait for it, and memory goes
+  // back to the thread that took it, without waiting for another's.
   void Recycle(std::vector<ManyRead> reads);
   void Stop();
 
  private:
-  void Work();
+  void Work(size_t reader);
+  bool Ready() const;
   ManyRead ReadOne(size_t index);
 
   std::vector<std::string> paths_;
   ReadSetup setup_;
   FrameOptions options_;
   size_t bound_;  // finished readings held at most
+  size_t batch_;  // finished readings the caller is woken for
   std::atomic<size_t> next_{0};
   std::atomic<bool> stopped_{false};
   std::mutex mutex_;
   std::condition_variable ready_;  // the caller's: a reading done, or the stop
   std::condition_variable room_;   // the readers': room for a finished reading, or the stop
   std::deque<ManyRead> done_;
-  std::vector<ManyRead> spent_;  // Recycle's, to be freed by a thread
+  std::vector<std::vector<ManyRead>> spent_;  // Recycle's, per thread, to be freed by it
   size_t handed_ = 0;
   std::vector<std::thread> threads_;
 };
