@@ -198,18 +198,20 @@ void InitFrameArrays() {
   }
 }
 
-// The block's places in the frame: a slice where they follow one another.
+// The block's places in the frame: a slice where they follow one another,
+// else an array of intp (which pandas takes for a block's places as it is).
 py::object Places(const std::vector<size_t> &places) {
   const size_t first = places.front();
   if (places.back() - first + 1 == places.size()) {
     return py::reinterpret_steal<py::object>(
         PySlice_New(py::int_(first).ptr(), py::int_(first + places.size()).ptr(), nullptr));
   }
-  py::list list(places.size());
+  py::array_t<py::ssize_t> array(static_cast<py::ssize_t>(places.size()));
+  py::ssize_t *data = array.mutable_data();
   for (size_t i = 0; i < places.size(); ++i) {
-    list[i] = py::int_(places[i]);
+    data[i] = static_cast<py::ssize_t>(places[i]);
   }
-  return std::move(list);
+  return std::move(array);
 }
 
 py::tuple FrameTuple(FrameLayout *layout) {

@@ -22,7 +22,7 @@ void InitFrameArrays();
 // columns of one dtype a 2-D array of its columns by the frame's rows
 // (int64, float64, datetime64[ns], timedelta64[ns] or objects), the
 // columns' places in the frame (a slice where they follow one another,
-// else a list) and its ColumnType. A KeyboardInterrupt while the objects are
+// else an array of intp) and its ColumnType. A KeyboardInterrupt while the objects are
 // made is raised.
 pybind11::tuple FrameTuple(FrameLayout *layout);
 
