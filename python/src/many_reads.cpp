@@ -1,7 +1,7 @@
 #include "python/src/many_reads.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <new>
 
 namespace qpwpy {
