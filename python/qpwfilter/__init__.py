@@ -247,20 +247,26 @@ def _sheet_picks(sheet_name):
             [i for i in items if isinstance(i, int)], not isinstance(sheet_name, list))
 
 
+def _path_of(io):
+    """The path io is (str or bytes), or None when it is not one."""
+    # No path holds a NUL byte, and every notebook's first bytes do.
+    if isinstance(io, str) or hasattr(io, "__fspath__") or \
+            (isinstance(io, bytes) and io and b"\0" not in io):
+        try:
+            return _os.fspath(io)
+        except TypeError as e:
+            raise TypeError(f"io: {e}") from None
+    return None
+
+
 class _Source:
     """A file the module holds: from a path, the bytes of a notebook or a binary
     file object, read into memory."""
 
     def __init__(self, io):
-        self.filename = None
-        # No path holds a NUL byte, and every notebook's first bytes do.
-        if isinstance(io, str) or hasattr(io, "__fspath__") or \
-                (isinstance(io, bytes) and io and b"\0" not in io):
-            try:
-                path = _os.fspath(io)
-            except TypeError as e:
-                raise TypeError(f"io: {e}") from None
-            self.filename = path
+        path = _path_of(io)
+        self.filename = path
+        if path is not None:
             self.name = path if isinstance(path, str) else _os.fsdecode(path)
             held, problem = _core.open_path(_os.fsencode(path))
         elif isinstance(io, (bytes, bytearray, memoryview)):
@@ -764,7 +770,7 @@ def read_notebook(io, sheet_name=None, header=None, names=None, index_col=None, 
             usecols is None and nrows is None and skiprows is None and dtype is None and \
             type(values) is str and values == "raw" and type(encoding) is str and \
             encoding == "cp1252" and chunksize is None and columns is None and sheet is None:
-        return _read_all(_Source(io))
+        return _read_all(io)
     if sheet is not None:
         _warnings.warn("read_notebook(sheet=...) is now sheet_name=...", DeprecationWarning,
                        stacklevel=2)
@@ -793,14 +799,26 @@ def read_notebook(io, sheet_name=None, header=None, names=None, index_col=None, 
 _DEFAULT_READ = {}
 
 
-def _read_all(source):
-    """read_notebook(source) with every argument left as it is: the options
-    and the framer are made once."""
+def _read_all(io):
+    """read_notebook(io) with every argument left as it is: the options and
+    the framer are made once, and a path is opened, read and closed in one
+    call (the interpreter's lock let go once)."""
     if not _DEFAULT_READ:
         options = _frame_options(False, None, None, None, None)
         _DEFAULT_READ["read"] = options, _Framer(options)
     options, framer = _DEFAULT_READ["read"]
-    failure, frames = _read_frames(source, "cp1252", 0, 255, options, framer)
+    path = _path_of(io)
+    if path is None:
+        failure, frames = _read_frames(_Source(io), "cp1252", 0, 255, options, framer)
+    else:
+        problem, failure, undefined, parts = _core.read_path_frames(
+            _os.fsencode(path), "cp1252", 0, 255, options)
+        if problem is not None:
+            _fail(problem, filename=path)
+        if undefined:
+            _warn_undefined(path if isinstance(path, str) else _os.fsdecode(path), "cp1252",
+                            undefined)
+        frames = [(p[3], p[1], framer.frame(p)) for p in parts]
     result = {key: frame for key, _n, frame in frames}
     _fail(failure, result if failure[0] == _INCOMPLETE else None)
     return result

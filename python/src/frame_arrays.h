@@ -1,9 +1,9 @@
 // The Python objects of a frame's blocks: numpy arrays that take over the
 // blocks' numbers without a copy, and object arrays made of the slots of
 // the object columns. A large block's memory is freed as soon as its array is
-// made; the rest of the layout's is left to the caller, to be freed without
-// the interpreter's lock (freeing many small pieces under it would hold up
-// every other thread). Call with the interpreter's lock held.
+// made; the rest of the layout's is left to the caller (read_notebooks hands
+// it back to the thread that read it, to be freed there without the
+// interpreter's lock). Call with the interpreter's lock held.
 #pragma once
 
 #include <pybind11/pybind11.h>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <new>
 
 namespace qpwpy {
 
@@ -36,11 +35,6 @@ void ManyReads::Stop() {
 ManyRead ManyReads::ReadOne(size_t index) {
   ManyRead read;
   read.index = index;
-  NotebookFile file;
-  read.problem = OpenNotebookPath(paths_[index], &file);
-  if (read.problem.status != qpwhost::ReadStatus::kComplete) {
-    return read;
-  }
   ReadControl control;
   const std::function<void()> look = [this, &control] {
     if (stopped_) {
@@ -48,19 +42,7 @@ ManyRead ManyReads::ReadOne(size_t index) {
     }
   };
   control.look = &look;
-  try {
-    std::vector<SheetFrame> frames;
-    FrameWriter writer(options_, &control, &frames);
-    read.result = ReadNotebookFile(file, setup_, {&writer}, &control);
-    for (SheetFrame &frame : frames) {
-      read.layouts.push_back(LayOutFrame(std::move(frame)));
-    }
-  } catch (const std::bad_alloc &) {
-    read.layouts.clear();
-    read.result.status = qpwhost::ReadStatus::kOutOfMemory;
-    read.result.message = file.name + ": out of memory reading the notebook";
-  }
-  CloseNotebookFile(&file);
+  ReadPathLaidOut(paths_[index], setup_, options_, &control, &read.read);
   return read;
 }
 

@@ -14,18 +14,14 @@
 #include <thread>
 #include <vector>
 
-#include "python/src/frame_layout.h"
-#include "python/src/notebook_file.h"
-#include "python/src/read_file.h"
+#include "python/src/laid_out_read.h"
 
 namespace qpwpy {
 
 struct ManyRead {
-  size_t index = 0;     // into the paths
-  size_t reader = 0;    // the thread that read it (and whose memory it holds)
-  FileProblem problem;  // the opening's, when it failed
-  FileRead result;
-  std::vector<FrameLayout> layouts;
+  size_t index = 0;   // into the paths
+  size_t reader = 0;  // the thread that read it (and whose memory it holds)
+  LaidOutRead read;
 };
 
 class ManyReads {

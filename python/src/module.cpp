@@ -42,17 +42,6 @@ py::tuple FailureOf(const FileRead &r) {
   return py::make_tuple(static_cast<int>(r.status), py::bytes(r.message));
 }
 
-// Runs a reading that must not throw: an allocation that fails is kMemory.
-template <typename Read>
-void Guarded(const NotebookFile &file, FileRead *result, Read read) {
-  try {
-    read();
-  } catch (const std::bad_alloc &) {
-    result->status = qpwhost::ReadStatus::kOutOfMemory;
-    result->message = file.name + ": out of memory reading the notebook";
-  }
-}
-
 // ---------------------------------------------------------------------------
 // Holding a file: (file or None, (failure, errno, message)).
 
@@ -166,33 +155,59 @@ FrameOptions OptionsOf(const py::dict &d) {
   return o;
 }
 
+// The frame tuples of a reading's layouts. What memory of theirs is left
+// goes with them, under the interpreter's lock: letting the lock go to free
+// it would cost a thread of a pool more, waiting to have the lock back.
+py::list FrameTuples(std::vector<FrameLayout> *layouts) {
+  py::list out;
+  for (FrameLayout &layout : *layouts) {
+    out.append(FrameTuple(&layout));
+  }
+  return out;
+}
+
+// None, or (failure, errno, message) of an opening that failed.
+py::object ProblemOf(const FileProblem &problem) {
+  if (problem.status == qpwhost::ReadStatus::kComplete) {
+    return py::none();
+  }
+  return py::make_tuple(static_cast<int>(problem.status), problem.error,
+                        py::bytes(problem.message));
+}
+
 // (failure, undefined bytes, [frame tuples]) of the sheets the options pick.
 py::tuple ReadFrames(const HeldFile &file, const std::string &codePage, uint16_t firstColumn,
                      uint16_t lastColumn, const py::dict &options) {
-  FrameOptions o = OptionsOf(options);
-  std::vector<FrameLayout> layouts;
-  FileRead result;
+  const FrameOptions o = OptionsOf(options);
+  LaidOutRead read;
   ReadControl control;
   RunUnlocked(
       [&](const Look &look) {
         control.look = &look;
-        Guarded(*file, &result, [&] {
-          std::vector<SheetFrame> frames;
-          FrameWriter writer(std::move(o), &control, &frames);
-          result = ReadNotebookFile(*file, Setup(codePage, firstColumn, lastColumn), {&writer},
-                                    &control);
-          for (SheetFrame &frame : frames) {
-            layouts.push_back(LayOutFrame(std::move(frame)));
-          }
-        });
+        ReadLaidOut(*file, Setup(codePage, firstColumn, lastColumn), o, &control, &read);
       },
       &control.stop);
-  py::list out;
-  for (FrameLayout &layout : layouts) {
-    out.append(FrameTuple(&layout));
-  }
-  RunUnlocked([&layouts] { std::vector<FrameLayout>().swap(layouts); });
-  return py::make_tuple(FailureOf(result), result.outcome.undefinedBytes, out);
+  py::list frames = FrameTuples(&read.layouts);
+  return py::make_tuple(FailureOf(read.result), read.result.outcome.undefinedBytes, frames);
+}
+
+// (opening's problem or None, failure, undefined bytes, [frame tuples]) of
+// the notebook at `path`, opened, read and closed in one go.
+py::tuple ReadPathFrames(const py::bytes &path, const std::string &codePage, uint16_t firstColumn,
+                         uint16_t lastColumn, const py::dict &options) {
+  const std::string name = path;
+  const FrameOptions o = OptionsOf(options);
+  LaidOutRead read;
+  ReadControl control;
+  RunUnlocked(
+      [&](const Look &look) {
+        control.look = &look;
+        ReadPathLaidOut(name, Setup(codePage, firstColumn, lastColumn), o, &control, &read);
+      },
+      &control.stop);
+  py::list frames = FrameTuples(&read.layouts);
+  return py::make_tuple(ProblemOf(read.problem), FailureOf(read.result),
+                        read.result.outcome.undefinedBytes, frames);
 }
 
 // A sheet's frames of a number of rows at a time (chunksize).
@@ -233,9 +248,7 @@ class PyFrameChunks {
     if (!layout) {
       return py::none();
     }
-    py::tuple frame = FrameTuple(&*layout);
-    RunUnlocked([&layout] { layout.reset(); });
-    return frame;
+    return FrameTuple(&*layout);
   }
 
   py::tuple Failure() const {
@@ -285,17 +298,13 @@ class PyManyReads {
       return py::none();
     }
     py::list out;
-    for (ManyRead &read : reads) {
-      py::object problem = py::none();
-      if (read.problem.status != qpwhost::ReadStatus::kComplete) {
-        problem = py::make_tuple(static_cast<int>(read.problem.status), read.problem.error,
-                                 py::bytes(read.problem.message));
-      }
+    for (ManyRead &many : reads) {
+      const LaidOutRead &read = many.read;
       py::list frames;
-      for (FrameLayout &layout : read.layouts) {
+      for (FrameLayout &layout : many.read.layouts) {
         frames.append(FrameTuple(&layout));
       }
-      out.append(py::make_tuple(read.index, problem, FailureOf(read.result),
+      out.append(py::make_tuple(many.index, ProblemOf(read.problem), FailureOf(read.result),
                                 read.result.outcome.undefinedBytes, frames));
     }
     reads_->Recycle(std::move(reads));
@@ -439,6 +448,8 @@ PYBIND11_MODULE(_core, m) {
   m.def("code_page_known", &qpwhost::CodePageKnown, py::arg("name"));
   m.def("list_notebook", &ListNotebook, py::arg("file"), py::arg("code_page"),
         py::arg("first_column"), py::arg("last_column"));
+  m.def("read_path_frames", &ReadPathFrames, py::arg("path"), py::arg("code_page"),
+        py::arg("first_column"), py::arg("last_column"), py::arg("options"));
   m.def("read_frames", &ReadFrames, py::arg("file"), py::arg("code_page"), py::arg("first_column"),
         py::arg("last_column"), py::arg("options"));
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,19 @@ struct ReadControl {
 
 FileRead ReadNotebookFile(const NotebookFile &file, const ReadSetup &setup,
                           const std::vector<qpwhost::Writer *> &writers, ReadControl *control);
+
+// Runs a reading of `file` that must not throw: an allocation that fails is
+// kOutOfMemory in *result. True when `read` ran to its end.
+template <typename Read>
+bool Guarded(const NotebookFile &file, FileRead *result, Read read) {
+  try {
+    read();
+    return true;
+  } catch (const std::bad_alloc &) {
+    result->status = qpwhost::ReadStatus::kOutOfMemory;
+    result->message = file.name + ": out of memory reading the notebook";
+  }
+  return false;
+}
 
 }  // namespace qpwpy
