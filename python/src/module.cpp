@@ -42,6 +42,19 @@ py::tuple FailureOf(const FileRead &r) {
   return py::make_tuple(static_cast<int>(r.status), py::bytes(r.message));
 }
 
+// Runs `read` (a reading given its control) without the interpreter's lock,
+// a signal's exception (Ctrl-C) stopping it and raised once it has ended.
+template <typename Read>
+void ReadUnlocked(Read read) {
+  ReadControl control;
+  RunUnlocked(
+      [&](const Look &look) {
+        control.look = &look;
+        read(&control);
+      },
+      &control.stop);
+}
+
 // ---------------------------------------------------------------------------
 // Holding a file: (file or None, (failure, errno, message)).
 
@@ -90,17 +103,13 @@ struct OpenedNotebook {
 std::shared_ptr<OpenedNotebook> ListNotebook(const HeldFile &file, const std::string &codePage,
                                              uint16_t firstColumn, uint16_t lastColumn) {
   auto opened = std::make_shared<OpenedNotebook>();
-  ReadControl control;
-  RunUnlocked(
-      [&](const Look &look) {
-        control.look = &look;
-        Guarded(*file, &opened->result, [&] {
-          ListingWriter writer(&opened->listing);
-          opened->result = ReadNotebookFile(*file, Setup(codePage, firstColumn, lastColumn),
-                                            {&writer}, &control);
-        });
-      },
-      &control.stop);
+  ReadUnlocked([&](ReadControl *control) {
+    Guarded(*file, &opened->result, [&] {
+      ListingWriter writer(&opened->listing);
+      opened->result =
+          ReadNotebookFile(*file, Setup(codePage, firstColumn, lastColumn), {&writer}, control);
+    });
+  });
   return opened;
 }
 
@@ -180,13 +189,9 @@ py::tuple ReadFrames(const HeldFile &file, const std::string &codePage, uint16_t
                      uint16_t lastColumn, const py::dict &options) {
   const FrameOptions o = OptionsOf(options);
   LaidOutRead read;
-  ReadControl control;
-  RunUnlocked(
-      [&](const Look &look) {
-        control.look = &look;
-        ReadLaidOut(*file, Setup(codePage, firstColumn, lastColumn), o, &control, &read);
-      },
-      &control.stop);
+  ReadUnlocked([&](ReadControl *control) {
+    ReadLaidOut(*file, Setup(codePage, firstColumn, lastColumn), o, control, &read);
+  });
   py::list frames = FrameTuples(&read.layouts);
   return py::make_tuple(FailureOf(read.result), read.result.outcome.undefinedBytes, frames);
 }
@@ -198,13 +203,9 @@ py::tuple ReadPathFrames(const py::bytes &path, const std::string &codePage, uin
   const std::string name = path;
   const FrameOptions o = OptionsOf(options);
   LaidOutRead read;
-  ReadControl control;
-  RunUnlocked(
-      [&](const Look &look) {
-        control.look = &look;
-        ReadPathLaidOut(name, Setup(codePage, firstColumn, lastColumn), o, &control, &read);
-      },
-      &control.stop);
+  ReadUnlocked([&](ReadControl *control) {
+    ReadPathLaidOut(name, Setup(codePage, firstColumn, lastColumn), o, control, &read);
+  });
   py::list frames = FrameTuples(&read.layouts);
   return py::make_tuple(ProblemOf(read.problem), FailureOf(read.result),
                         read.result.outcome.undefinedBytes, frames);
