@@ -94,15 +94,24 @@ std::string CheckInputs(const Options &o, size_t count) {
 int CheckOutputPlaces(const Options &o, const std::vector<Input> &inputs) {
   std::vector<Destination> destinations;
   std::vector<std::string> names;
+  // A notebook's folder below an output folder that is not there yet is not
+  // there either.
+  const bool outputAbsent = !o.outputDir.empty() && Absent(o.outputDir);
+  std::vector<char> formAbsent;
+  for (const FormOutput &output : o.outputs) {
+    formAbsent.push_back(output.form->place == FormPlace::kFolder && Absent(output.path));
+  }
   for (const Input &in : inputs) {
     names.push_back(in.name);
     if (!o.outputDir.empty()) {
-      destinations.push_back({"--output", o.outputDir + "/" + in.folder, true});
+      destinations.push_back({"--output", o.outputDir + "/" + in.folder, true, outputAbsent});
     }
-    for (const FormOutput &output : o.outputs) {
+    for (size_t k = 0; k < o.outputs.size(); ++k) {
+      const FormOutput &output = o.outputs[k];
       const bool folder = output.form->place == FormPlace::kFolder;
       if (folder) {
-        destinations.push_back({output.form->option, output.path + "/" + in.folder, true});
+        destinations.push_back(
+            {output.form->option, output.path + "/" + in.folder, true, formAbsent[k] != 0});
       } else if (output.path != "-" && !FileFormFolder(output)) {
         destinations.push_back({output.form->option, output.path, false});
       }
@@ -115,6 +124,9 @@ int CheckOutputPlaces(const Options &o, const std::vector<Input> &inputs) {
     return Fail(kExitUsage, error);
   }
   for (const Destination &d : destinations) {
+    if (d.absent) {
+      continue;  // nothing there to be replaced
+    }
     const std::string error =
         d.folder ? CheckReplaceable(d.path, ConversionFileName) : CheckFolderOf(d.path);
     if (!error.empty()) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -34,39 +35,65 @@ std::string Named(const Destination &d) {
   return d.option + " " + ShownName(d.path);
 }
 
-}  // namespace
-
-std::string CheckDestinations(const std::vector<Destination> &outputs,
-                              const std::vector<std::string> &inputs) {
-  // The inputs by file and by the folder they are in; the folders replaced.
-  std::map<FileId, const std::string *> files;
-  std::map<FileId, const std::string *> holders;
-  std::map<std::string, const std::string *> names;
+// The inputs by file and by the folder they are in (each folder asked once).
+void InputIds(const std::vector<std::string> &inputs, std::map<FileId, const std::string *> *files,
+              std::map<FileId, const std::string *> *holders) {
+  std::map<std::string, bool> folders;  // asked: there or not
   for (const std::string &input : inputs) {
     FileId id;
     if (input == "-") {
       continue;
     }
-    names.emplace(input, &input);
     if (IdOf(input, &id)) {
-      files.emplace(id, &input);
+      files->emplace(id, &input);
     }
-    if (IdOf(FolderOf(input), &id)) {
-      holders.emplace(id, &input);
+    const std::string folder = FolderOf(input);
+    if (folders.emplace(folder, true).second) {
+      if (IdOf(folder, &id)) {
+        holders->emplace(id, &input);
+      }
     }
   }
+}
+
+}  // namespace
+
+bool Absent(const std::string &path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+std::string CheckDestinations(const std::vector<Destination> &outputs,
+                              const std::vector<std::string> &inputs) {
+  // The inputs by name, by file and by the folder they are in (asked only
+  // where an output is there to be one of them); the folders replaced.
+  std::map<std::string, const std::string *> names;
+  for (const std::string &input : inputs) {
+    if (input != "-") {
+      names.emplace(input, &input);
+    }
+  }
+  std::map<FileId, const std::string *> files;
+  std::map<FileId, const std::string *> holders;
+  if (std::any_of(outputs.begin(), outputs.end(), [](const Destination &d) { return !d.absent; })) {
+    InputIds(inputs, &files, &holders);
+  }
+  std::vector<FileId> ids(outputs.size());
+  std::vector<char> there(outputs.size());
   std::map<FileId, const Destination *> folders;
-  for (const Destination &out : outputs) {
-    FileId id;
-    if (out.folder && IdOf(out.path, &id)) {
-      folders.emplace(id, &out);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const Destination &out = outputs[i];
+    there[i] = !out.absent && IdOf(out.path, &ids[i]);
+    if (out.folder && there[i]) {
+      folders.emplace(ids[i], &out);
     }
   }
   std::map<FileId, const Destination *> written;
   std::map<std::string, const Destination *> writtenNames;
-  for (const Destination &out : outputs) {
-    FileId id;
-    const bool exists = IdOf(out.path, &id);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const Destination &out = outputs[i];
+    const FileId id = ids[i];
+    const bool exists = there[i] != 0;
     if (out.folder) {
       if (auto held = holders.find(id); exists && held != holders.end()) {
         return Named(out) + " holds the notebook " + ShownName(*held->second) +
@@ -94,7 +121,7 @@ std::string CheckDestinations(const std::vector<Destination> &outputs,
       written.emplace(id, &out);
     }
     // A file written into a folder that is then replaced would be lost.
-    if (FileId in; IdOf(FolderOf(out.path), &in)) {
+    if (FileId in; !folders.empty() && IdOf(FolderOf(out.path), &in)) {
       if (auto folder = folders.find(in); folder != folders.end()) {
         return Named(out) + " lies in " + Named(*folder->second) + ", which is replaced as a whole";
       }

@@ -13,7 +13,13 @@ struct Destination {
   std::string option;  // "--html", "--output"
   std::string path;
   bool folder = false;  // a folder replaced as a whole
+  // Below a folder that is not there, so that nothing is at `path`: nothing
+  // need be asked of it.
+  bool absent = false;
 };
+
+// Whether nothing is at `path`: true only when it is known not to be there.
+bool Absent(const std::string &path);
 
 // "" when the outputs are clear of the inputs and of each other; else the
 // usage error, naming both.

@@ -47,10 +47,25 @@ struct Walker {
 void WalkFolder(const std::string &path, const std::string &relative, Ancestors *ancestors,
                 const Walker &w);
 
-// One entry of a folder, its kind as lstat gives it.
-void WalkEntry(const std::string &path, const std::string &relative, const std::string &name,
+// A folder's entry: its name, and its kind as the folder gives it.
+struct Entry {
+  std::string name;
+  unsigned char type = DT_UNKNOWN;
+  bool operator<(const Entry &o) const { return name < o.name; }
+};
+
+// One entry of a folder, its kind as lstat gives it (a regular file as the
+// folder gives it: asking again would cost a call a file).
+void WalkEntry(const std::string &path, const std::string &relative, const Entry &entry,
                Ancestors *ancestors, const Walker &w) {
+  const std::string &name = entry.name;
   if (Matches(w.options.exclude, name)) {
+    return;
+  }
+  if (entry.type == DT_REG) {
+    if (w.options.include.empty() || Matches(w.options.include, name)) {
+      w.walk->inputs.push_back({path, relative, true, ""});
+    }
     return;
   }
   struct stat info {};
@@ -97,11 +112,11 @@ void WalkFolder(const std::string &path, const std::string &relative, Ancestors 
         {path, relative, true, std::string("the folder cannot be read: ") + std::strerror(errno)});
     return;
   }
-  std::vector<std::string> names;
+  std::vector<Entry> entries;
   errno = 0;
   while (const dirent *entry = readdir(dir)) {
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-      names.emplace_back(entry->d_name);
+      entries.push_back({entry->d_name, entry->d_type});
     }
   }
   const int error = errno;
@@ -111,10 +126,10 @@ void WalkFolder(const std::string &path, const std::string &relative, Ancestors 
         {path, relative, true, std::string("the folder cannot be read: ") + std::strerror(error)});
     return;
   }
-  std::sort(names.begin(), names.end());
-  for (const std::string &name : names) {
-    WalkEntry(Join(path, name), relative.empty() ? name : relative + "/" + name, name, ancestors,
-              w);
+  std::sort(entries.begin(), entries.end());
+  for (const Entry &entry : entries) {
+    WalkEntry(Join(path, entry.name), relative.empty() ? entry.name : relative + "/" + entry.name,
+              entry, ancestors, w);
   }
 }
 

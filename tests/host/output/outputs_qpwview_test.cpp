@@ -317,6 +317,9 @@ TEST(OutputIsInput, RefusedBeforeAnythingIsRead) {
       {{"--report", dir + "/link.qpw", nb}, "--report " + dir + "/link.qpw is the notebook " + nb},
       {{"--format", "csv", "--output", dir + "/out", inner},
        "--output " + dir + "/out/inner holds the notebook " + inner},
+      // Nothing is below a new output folder, but the report is still an input.
+      {{"--format", "csv", "--output", dir + "/new", "--report", dir + "/link.qpw", nb},
+       "--report " + dir + "/link.qpw is the notebook " + nb},
 #ifdef QPW_HAVE_XLSX
       {{"--xlsx", dir + "/link.qpw", nb}, "--xlsx " + dir + "/link.qpw is the notebook " + nb},
       {{"--html", dir + "/p.html", "--xlsx", dir + "/p.html", nb},
