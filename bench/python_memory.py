@@ -1,7 +1,8 @@
 """A million cells read into a DataFrame through the Python module, against
 qpwview --format csv and pandas.read_csv of its output: seconds and peak
-memory of each as whole processes (farm-bench, A against B run in turn),
-the import alone, and the frame's own memory.
+memory of each as whole processes (/usr/bin/time, A and B run in turn, the
+medians of the runs and of the pairs' ratios), the import alone, and the
+frame's own memory.
 
     /usr/bin/python3 bench/python_memory.py --build build [--runs 5]
 
@@ -11,8 +12,8 @@ each of integers, numbers, dates and short texts.
 """
 
 import argparse
-import datetime
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -36,11 +37,42 @@ def frame_kib(python, env, path):
                           check=True).stdout.strip()
 
 
+def timed(command, env):
+    """(wall seconds, peak KiB) of one run of `command` (a shell line) as
+    /usr/bin/time measures the whole process."""
+    run = subprocess.run(["/usr/bin/time", "-f", "%e %M", "sh", "-c", command], env=env,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                         check=False)
+    wall, peak = run.stderr.strip().splitlines()[-1].split()
+    return float(wall), int(peak)
+
+
+def compare(a, b, runs, env):
+    """A and B (shell lines, B may be None) run in turn `runs` times: the
+    medians of each one's wall seconds and peak, and of A/B pair by pair."""
+    figures = {"A": [], "B": []}
+    for _ in range(runs):
+        figures["A"].append(timed(a, env))
+        if b:
+            figures["B"].append(timed(b, env))
+    for name, command in (("A", a), ("B", b)):
+        if command:
+            walls = [w for w, _ in figures[name]]
+            peaks = [p for _, p in figures[name]]
+            print(f"{name} = {command}\n  wall s {statistics.median(walls):.3f} "
+                  f"(min {min(walls):.3f}, max {max(walls):.3f}), "
+                  f"peak MiB {statistics.median(peaks) / 1024:.1f}")
+    if b:
+        ratios = [wa / wb for (wa, _), (wb, _) in zip(figures["A"], figures["B"]) if wb > 0]
+        if ratios:
+            print(f"  A/B wall {statistics.median(ratios):.2f} (medians of {len(ratios)} pairs)")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build")
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--no-farm", action="store_true", help="the peaks in the process only")
+    parser.add_argument("--no-timing", action="store_true", help="the peaks in the process only")
     args = parser.parse_args()
     python_dir = os.path.abspath(os.path.join(args.build, "python"))
     sys.path[:0] = [python_dir]
@@ -62,16 +94,11 @@ def main():
                   frame_kib(sys.executable, env, path), flush=True)
             read = (f"{sys.executable} -c \"import sys, qpwfilter; "
                     f"qpwfilter.read_notebook(sys.argv[1], sheet_name=0)\" {path}")
-            via_csv = (f"sh -c '{qpwview} --format csv {path} > {csv} && {sys.executable} -c "
-                       f"\"import pandas; pandas.read_csv(\\\"{csv}\\\")\"'")
+            via_csv = (f"{qpwview} --format csv {path} > {csv} && {sys.executable} -c "
+                       f"\"import pandas; pandas.read_csv('{csv}')\"")
             imported = f"{sys.executable} -c \"import pandas, qpwfilter\""
-            for a, b in () if args.no_farm else ((read, via_csv), (imported, None)):
-                command = ["farm-bench", "-n", str(args.runs), "--timeout", "600"]
-                if b:
-                    command += ["--vs", b]
-                command += ["--", "sh", "-c", a]
-                print("$", " ".join(command), flush=True)
-                subprocess.run(command, env=env, check=False)
+            for a, b in () if args.no_timing else ((read, via_csv), (imported, None)):
+                compare(a, b, args.runs, env)
             for values in ("raw", "shown"):
                 script = ("import re, sys, qpwfilter; "
                           "hwm = lambda: int(re.search(r'VmHWM:\\s+(\\d+)', "
