@@ -267,7 +267,7 @@ class _Source:
         path = _path_of(io)
         self.filename = path
         if path is not None:
-            self.name = path if isinstance(path, str) else _os.fsdecode(path)
+            self.name = _os.fsdecode(path)
             held, problem = _core.open_path(_os.fsencode(path))
         elif isinstance(io, (bytes, bytearray, memoryview)):
             self.name = "<bytes>"
@@ -428,8 +428,9 @@ class _Framer:
         return frame
 
 
-def _frame_options(shown, usecols, header, skiprows, nrows, keys=(), indices=()):
-    header_row, first, skipped, max_rows = _rows(header, skiprows, nrows)
+def _frame_options(shown, usecols, rows, keys=(), indices=()):
+    """The options _core reads frames with; rows as _rows gives them."""
+    header_row, first, skipped, max_rows = rows
     return {"shown": shown, "columns": [] if usecols is None or callable(usecols) else usecols,
             "header": header_row, "first_row": first, "skipped": skipped, "max_rows": max_rows,
             "keys": list(keys), "indices": [i for i in indices if i >= 0]}
@@ -450,11 +451,16 @@ def _check_frame_arguments(names, index_col, dtype):
     return list(names) if names is not None else None
 
 
+def _framed(parts, framer):
+    """[(key, number, DataFrame)] of _core's frame tuples."""
+    return [(p[3], p[1], framer.frame(p)) for p in parts]
+
+
 def _read_frames(source, encoding, first, last, options, framer):
     """(failure, [(key, number, DataFrame)]) of the sheets the options pick."""
     failure, undefined, parts = _core.read_frames(source.file, encoding, first, last, options)
     _warn_undefined(source.name, encoding, undefined)
-    return failure, [(p[3], p[1], framer.frame(p)) for p in parts]
+    return failure, _framed(parts, framer)
 
 
 def _keys(sheets):
@@ -650,29 +656,48 @@ def open(io, *, encoding="cp1252", columns=None):
     return Notebook(io, encoding=encoding, columns=columns)
 
 
-def _read(source, sheet_name, header, names, index_col, usecols, nrows, skiprows, dtype,
-          values, encoding, column_range):
-    """(failure, frames) of a read: the frames as read_notebook returns them."""
-    shown = _values_mode(values)
-    picks, indices, single = _sheet_picks(sheet_name)
-    negative = any(i < 0 for i in indices)
-    cols = _usecols(usecols)
-    names = _check_frame_arguments(names, index_col, dtype)
+def _narrowed(column_range, cols):
+    """(first, last, cols): the column range asked of the library, narrowed to
+    usecols' columns where they are a list, and those of them in it."""
     first, last = column_range
     if cols and not callable(cols):
         first, last = max(first, cols[0]), min(last, cols[-1])
         cols = [c for c in cols if first <= c <= last] or [first]
+    return first, last, cols
+
+
+def _read_plan(sheet_name, header, names, index_col, usecols, nrows, skiprows, dtype, values,
+               encoding, column_range):
+    """A read of these arguments, every one checked before any file is opened:
+    a function of the source that gives (failure, frames), the frames as
+    read_notebook returns them."""
+    shown = _values_mode(values)
+    picks, indices, single = _sheet_picks(sheet_name)
+    negative = any(i < 0 for i in indices)
+    cols = _usecols(usecols)
+    rows = _rows(header, None if callable(skiprows) else skiprows, nrows)
+    names = _check_frame_arguments(names, index_col, dtype)
+    first, last, cols = _narrowed(column_range, cols)
     if callable(skiprows):
-        return _read_skipping(source, sheet_name, header, names, index_col, cols, nrows,
-                              skiprows, dtype, values, encoding, (first, last))
-    options = _frame_options(shown, cols, header, skiprows, nrows,
-                             [] if negative else picks, [] if negative else indices)
+        return lambda source: _read_skipping(source, sheet_name, header, names, index_col, cols,
+                                             nrows, skiprows, dtype, values, encoding,
+                                             (first, last))
+    options = _frame_options(shown, cols, rows, [] if negative else picks,
+                             [] if negative else indices)
     framer = _Framer(options, names, index_col, cols if callable(cols) else None, dtype)
-    failure, frames = _read_frames(source, encoding, first, last, options, framer)
-    result = _pick(frames, sheet_name, single, source.name, failure)
-    # Every failure raises, a notebook that ends early with what could be read.
-    _fail(failure, result if failure[0] == _INCOMPLETE else None)
-    return failure, result
+
+    def read(source):
+        failure, frames = _read_frames(source, encoding, first, last, options, framer)
+        result = _pick(frames, sheet_name, single, source.name, failure)
+        # Every failure raises, a notebook that ends early with what could be read.
+        _fail(failure, result if failure[0] == _INCOMPLETE else None)
+        return failure, result
+    return read
+
+
+def _read(source, *arguments):
+    """(failure, frames) of a read of _read_plan's arguments."""
+    return _read_plan(*arguments)(source)
 
 
 def _pick(frames, sheet_name, single, name, failure):
@@ -785,14 +810,9 @@ def read_notebook(io, sheet_name=None, header=None, names=None, index_col=None, 
     if chunksize is not None:
         return _chunks(io, sheet_name, header, names, index_col, usecols, nrows, skiprows,
                        dtype, values, encoding, column_range, chunksize)
-    _values_mode(values)
-    _sheet_picks(sheet_name)
-    _usecols(usecols)
-    _rows(header, skiprows if not callable(skiprows) else None, nrows)
-    _check_frame_arguments(names, index_col, dtype)
-    source = _Source(io)
-    _failure, result = _read(source, sheet_name, header, names, index_col, usecols, nrows,
-                             skiprows, dtype, values, encoding, column_range)
+    read = _read_plan(sheet_name, header, names, index_col, usecols, nrows, skiprows, dtype,
+                      values, encoding, column_range)
+    _failure, result = read(_Source(io))
     return result
 
 
@@ -804,7 +824,7 @@ def _read_all(io):
     the framer are made once, and a path is opened, read and closed in one
     call (the interpreter's lock let go once)."""
     if not _DEFAULT_READ:
-        options = _frame_options(False, None, None, None, None)
+        options = _frame_options(False, None, _rows(None, None, None))
         _DEFAULT_READ["read"] = options, _Framer(options)
     options, framer = _DEFAULT_READ["read"]
     path = _path_of(io)
@@ -816,9 +836,8 @@ def _read_all(io):
         if problem is not None:
             _fail(problem, filename=path)
         if undefined:
-            _warn_undefined(path if isinstance(path, str) else _os.fsdecode(path), "cp1252",
-                            undefined)
-        frames = [(p[3], p[1], framer.frame(p)) for p in parts]
+            _warn_undefined(_os.fsdecode(path), "cp1252", undefined)
+        frames = _framed(parts, framer)
     result = {key: frame for key, _n, frame in frames}
     _fail(failure, result if failure[0] == _INCOMPLETE else None)
     return result
@@ -837,11 +856,8 @@ def _chunks(io, sheet_name, header, names, index_col, usecols, nrows, skiprows, 
     shown = _values_mode(values)
     cols = _usecols(usecols)
     names = _check_frame_arguments(names, index_col, dtype)
-    first, last = column_range
-    if cols and not callable(cols):
-        first, last = max(first, cols[0]), min(last, cols[-1])
-        cols = [c for c in cols if first <= c <= last] or [first]
-    options = _frame_options(shown, cols, header, skiprows, nrows, picks, indices)
+    first, last, cols = _narrowed(column_range, cols)
+    options = _frame_options(shown, cols, _rows(header, skiprows, nrows), picks, indices)
     framer = _Framer(options, names, index_col, cols if callable(cols) else None, dtype)
     source = _Source(io)
     return _chunk_frames(source, encoding, first, last, options, framer, chunksize)
@@ -890,10 +906,8 @@ def read_notebooks(paths, sheet_name=None, header=None, names=None, index_col=No
     negative = any(i < 0 for i in indices)
     cols = _usecols(usecols)
     names = _check_frame_arguments(names, index_col, dtype)
-    first, last = 0, 255
-    if cols and not callable(cols):
-        first, last = cols[0], cols[-1]
-    options = _frame_options(shown, cols, header, skiprows, nrows,
+    first, last, cols = _narrowed((0, 255), cols)
+    options = _frame_options(shown, cols, _rows(header, skiprows, nrows),
                              [] if negative else picks, [] if negative else indices)
     framer = _Framer(options, names, index_col, cols if callable(cols) else None, dtype)
     encoded = []
@@ -918,7 +932,7 @@ def _read_many(paths, encoded, encoding, first, last, options, framer, sheet_nam
                     _fail(problem, filename=_os.fspath(path))
                 if undefined:
                     _warn_undefined(_os.fsdecode(encoded[index]), encoding, undefined)
-                frames = [(p[3], p[1], framer.frame(p)) for p in parts]
+                frames = _framed(parts, framer)
                 if sheet_name is None:
                     result = {key: frame for key, _n, frame in frames}
                 else:
