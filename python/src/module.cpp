@@ -164,9 +164,10 @@ FrameOptions OptionsOf(const py::dict &d) {
   return o;
 }
 
-// The frame tuples of a reading's layouts. What memory of theirs is left
-// goes with them, under the interpreter's lock: letting the lock go to free
-// it would cost a thread of a pool more, waiting to have the lock back.
+// The frame tuples of a reading's layouts. The memory they keep after is
+// freed by their owner: a single reading's with the interpreter's lock held
+// (letting it go to free it would cost a thread of a pool more, waiting to
+// have it back), read_notebooks' by the threads that read them.
 py::list FrameTuples(std::vector<FrameLayout> *layouts) {
   py::list out;
   for (FrameLayout &layout : *layouts) {
@@ -300,13 +301,9 @@ class PyManyReads {
     }
     py::list out;
     for (ManyRead &many : reads) {
-      const LaidOutRead &read = many.read;
-      py::list frames;
-      for (FrameLayout &layout : many.read.layouts) {
-        frames.append(FrameTuple(&layout));
-      }
+      LaidOutRead &read = many.read;
       out.append(py::make_tuple(many.index, ProblemOf(read.problem), FailureOf(read.result),
-                                read.result.outcome.undefinedBytes, frames));
+                                read.result.outcome.undefinedBytes, FrameTuples(&read.layouts)));
     }
     reads_->Recycle(std::move(reads));
     return std::move(out);
