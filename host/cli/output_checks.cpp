@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "host/show/shown_name.h"
@@ -38,7 +39,7 @@ std::string Named(const Destination &d) {
 // The inputs by file and by the folder they are in (each folder asked once).
 void InputIds(const std::vector<std::string> &inputs, std::map<FileId, const std::string *> *files,
               std::map<FileId, const std::string *> *holders) {
-  std::map<std::string, bool> folders;  // asked: there or not
+  std::set<std::string> asked;  // the folders
   for (const std::string &input : inputs) {
     FileId id;
     if (input == "-") {
@@ -47,11 +48,9 @@ void InputIds(const std::vector<std::string> &inputs, std::map<FileId, const std
     if (IdOf(input, &id)) {
       files->emplace(id, &input);
     }
-    const std::string folder = FolderOf(input);
-    if (folders.emplace(folder, true).second) {
-      if (IdOf(folder, &id)) {
-        holders->emplace(id, &input);
-      }
+    if (const std::string folder = FolderOf(input);
+        asked.insert(folder).second && IdOf(folder, &id)) {
+      holders->emplace(id, &input);
     }
   }
 }
